@@ -1,0 +1,233 @@
+/*
+** Ids, counts, the hit tests, contact warnings, the empty matrix, and the
+** console line reader with its help text.
+*/
+#include "aux.h"
+
+#include "draw_rectangle.h"
+#include "wall_clock.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <random>
+#include <streambuf>
+
+std::int32_t Random_id(const Rect *head) {
+    // A Lehmer generator has full period, so every residue modulo 10 comes up
+    // within finitely many draws and the search below always ends.
+    std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(Wall_clock_seconds()));
+    unsigned used = 0;
+    for (const Rect *node = head; node != nullptr; node = node->next) {
+        used |= 1u << node->id;
+    }
+    std::int32_t candidate = static_cast<std::int32_t>(generator() % 10);
+    while ((used >> candidate) & 1u) {
+        candidate = static_cast<std::int32_t>(generator() % 10);
+    }
+    return candidate;
+}
+
+std::int32_t Rectangle_len(const Rect *head) {
+    std::int32_t count = 0;
+    for (; head != nullptr; head = head->next) {
+        ++count;
+    }
+    return count;
+}
+
+int Is_there_a_rectangle(const Rect *rect, const Coordinate *area, int mode) {
+    bool hit;
+    if (mode == POINT_TEST) {
+        hit = rect->x <= area->x && area->x < rect->x + rect->l && rect->y <= area->y &&
+              area->y < rect->y + rect->h;
+    } else {
+        hit = rect->x < area->x + area->l && area->x < rect->x + rect->l &&
+              rect->y < area->y + area->h && area->y < rect->y + rect->h;
+    }
+    return hit ? 0 : 1;
+}
+
+int Collision_warning(const Rect *world, const Rect *rect) {
+    Coordinate *below =
+        new (std::nothrow) Coordinate{'\0', rect->x, rect->y - 1, rect->l, rect->h, 0};
+    if (below == nullptr) {
+        std::fputs("Error, insuficient memory (coordinate collision_warning)", stdout);
+        return 0;
+    }
+    int count = 0;
+    if (rect->y == 1 ||
+        Valid_action(world, below->x, below->y, below->h, below->l, rect->id) == 1) {
+        count = Collision_detection(world, rect);
+    }
+    delete below;
+    return count;
+}
+
+// Returns a probe for `rect` shifted by `dx` columns when that place is taken
+// by another rectangle, else null with *failed left false. *failed becomes
+// true when the probe was needed but could not be allocated.
+static Coordinate *Side_probe(const Rect *world, const Rect *rect, std::int32_t dx, bool *failed) {
+    *failed = false;
+    if (Valid_action(world, rect->x + dx, rect->y, rect->h, rect->l, rect->id) != 1) {
+        return nullptr;
+    }
+    Coordinate *probe =
+        new (std::nothrow) Coordinate{'\0', rect->x + dx, rect->y, rect->l, rect->h, 0};
+    *failed = probe == nullptr;
+    return probe;
+}
+
+int Collision_detection(const Rect *world, const Rect *rect) {
+    bool failed;
+    Coordinate *right = Side_probe(world, rect, 1, &failed);
+    if (failed) {
+        std::fputs("Error, insuficient memory (collision_dection1)", stdout);
+        return 0;
+    }
+    Coordinate *left = Side_probe(world, rect, -1, &failed);
+    if (failed) {
+        std::fputs("Error, insuficient memory (collision_dection2)", stdout);
+        delete right;
+        return 0;
+    }
+    int count = 0;
+    for (const Rect *other = world; other != nullptr; other = other->next) {
+        if (other->id == rect->id) {
+            continue;
+        }
+        if (right != nullptr && Is_there_a_rectangle(other, right, AREA_TEST) == 0) {
+            std::printf("-> Warning, the rectangle %d is now colliding with the %d on the right\n",
+                        rect->id, other->id);
+            ++count;
+        }
+        if (left != nullptr && Is_there_a_rectangle(other, left, AREA_TEST) == 0) {
+            std::printf("-> Warning, the rectangle %d is now colliding with the %d on the left\n",
+                        rect->id, other->id);
+            ++count;
+        }
+    }
+    delete right;
+    delete left;
+    return count;
+}
+
+void Initialize_matrix(Matrix *matrix) {
+    for (auto &row : matrix->cells) {
+        for (std::int32_t &cell : row) {
+            cell = CELL_EMPTY;
+        }
+    }
+}
+
+void Init_line_buffer(Line_buffer *line) {
+    line->text = line->first;
+    line->capacity = LINE_BUFFER_SIZE;
+    line->first[0] = '\0';
+}
+
+void Free_line_buffer(Line_buffer *line) {
+    if (line->text != line->first) {
+        std::free(line->text);
+    }
+    Init_line_buffer(line);
+}
+
+// Doubles the room of `line`, keeping its text. Returns false, with the line
+// as it was, when the memory cannot be had.
+static bool Grow_line_buffer(Line_buffer *line) {
+    if (line->capacity > SIZE_MAX / 2) {
+        return false;
+    }
+    std::size_t capacity = line->capacity * 2;
+    char *text;
+    if (line->text == line->first) {
+        text = static_cast<char *>(std::malloc(capacity));
+        if (text != nullptr) {
+            std::memcpy(text, line->first, line->capacity);
+        }
+    } else {
+        text = static_cast<char *>(std::realloc(line->text, capacity));
+    }
+    if (text == nullptr) {
+        return false;
+    }
+    line->text = text;
+    line->capacity = capacity;
+    return true;
+}
+
+// The next byte of input, or EOF. Whatever has been printed is flushed first
+// when the input has nothing ready, so a prompt is always seen before the
+// program waits, while bulk input is answered with few large writes.
+static int Next_byte(std::streambuf *input) {
+    if (input->in_avail() <= 0) {
+        std::fflush(stdout);
+    }
+    return input->sbumpc();
+}
+
+static bool Is_space(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+int Get_str_input(std::streambuf *input, Line_buffer *line) {
+    int c = Next_byte(input);
+    while (c != EOF && Is_space(c)) {
+        c = Next_byte(input);
+    }
+    if (c == EOF) {
+        line->text[0] = '\0';
+        return 0;
+    }
+    std::size_t length = 0;
+    bool keep = true; // false once a NUL or a lack of memory ends the text
+    bool cut_short = false;
+    for (; c != EOF && c != '\n'; c = Next_byte(input)) {
+        if (!keep) {
+            continue;
+        }
+        if (c == '\0') {
+            keep = false;
+            cut_short = true;
+            continue;
+        }
+        if (length + 1 == line->capacity && !Grow_line_buffer(line)) {
+            std::fputs("\nError, insuficient memory (command line)\n", stdout);
+            keep = false;
+            cut_short = true;
+            length = 0;
+            continue;
+        }
+        line->text[length++] = static_cast<char>(c);
+    }
+    // A carriage return that ends the line belongs to its line break.
+    if (!cut_short && length > 0 && line->text[length - 1] == '\r') {
+        --length;
+    }
+    line->text[length] = '\0';
+    return 1;
+}
+
+void Str_to_lower(char *text) {
+    for (; *text != '\0'; ++text) {
+        if (*text >= 'A' && *text <= 'Z') {
+            *text = static_cast<char>(*text - 'A' + 'a');
+        }
+    }
+}
+
+void Print_commands() {
+    std::fputs("(x,y >=1, x <= 80 and y <= 25)\n"
+               "-> create x,y+l,h - Creates a rectangle where (x,y) are the coordinates of the "
+               "bottom-left corner, and (l,h) are the length and height, respectively.\n"
+               "-> moveright x,y+p - Moves the rectangle located at coordinates (x,y) to the right "
+               "by p positions.\n"
+               "-> moveleft x,y+p - Moves the rectangle containing the point (x,y) to the left by "
+               "p positions.\n"
+               "-> delete x,y - Delete the rectangle containning the point (x,y).\n"
+               "-> exit\n-> help\n",
+               stdout);
+}

@@ -1,0 +1,315 @@
+/*
+** The command reader: the prompt loop, the command word, and the checks of
+** the argument word field by field, each refusal with its own message.
+*/
+#include "command_reader.h"
+
+#include "aux.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Splits a text into fields the way strtok does, but with its position in a
+// record of its own: delimiters before a field are skipped, the one after it
+// is overwritten with a terminator, and empty fields never occur.
+struct Scanner {
+    char *position;
+};
+
+} // namespace
+
+// Returns the next field of the text the scanner was started on, or null.
+static char *Scan_next(Scanner *scanner, const char *delimiters) {
+    char *start = scanner->position;
+    if (start == nullptr) {
+        return nullptr;
+    }
+    start += std::strspn(start, delimiters);
+    if (*start == '\0') {
+        scanner->position = nullptr;
+        return nullptr;
+    }
+    char *end = start + std::strcspn(start, delimiters);
+    if (*end == '\0') {
+        scanner->position = nullptr;
+    } else {
+        *end = '\0';
+        scanner->position = end + 1;
+    }
+    return start;
+}
+
+// Starts `scanner` on `text`, abandoning any earlier text; returns the first field, or null.
+static char *Scan_first(Scanner *scanner, char *text, const char *delimiters) {
+    scanner->position = text;
+    return Scan_next(scanner, delimiters);
+}
+
+// Reads a field as a decimal integer: white space, an optional sign, then
+// digits up to the first non-digit. No digits or no field reads as 0; a value
+// beyond 32 bits reads as the nearest end of the 32-bit range.
+static std::int32_t Read_number(const char *field) {
+    if (field == nullptr) {
+        return 0;
+    }
+    while (*field == ' ' || (*field >= '\t' && *field <= '\r')) {
+        ++field;
+    }
+    const bool negative = *field == '-';
+    if (*field == '-' || *field == '+') {
+        ++field;
+    }
+    // Accumulate the magnitude, stopping just past the range so it cannot overflow.
+    const std::int64_t limit = negative ? -static_cast<std::int64_t>(INT32_MIN) : INT32_MAX;
+    std::int64_t magnitude = 0;
+    for (; *field >= '0' && *field <= '9'; ++field) {
+        magnitude = magnitude * 10 + (*field - '0');
+        if (magnitude > limit) {
+            magnitude = limit;
+        }
+    }
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+static const char SURPLUS_MESSAGE[] =
+    "\nInvalid, more arguments than the necessary. When creating please insert only \"x,y+l,h\", "
+    "when moving, only \"x,y+p\"\n";
+
+int Valid_amount_of_arguments(char *text, char action) {
+    Scanner scanner;
+    int fields = 0;
+    for (char *field = Scan_first(&scanner, text, "+"); field != nullptr;
+         field = Scan_next(&scanner, "+")) {
+        ++fields;
+    }
+    if ((action == 'd' && fields == 1) || (action != 'd' && fields == 2)) {
+        return 0;
+    }
+    std::fputs("\nInvalid number of \"+\" signals\n", stdout);
+    return 1;
+}
+
+int Coordinates_verify(char *text, Coordinate *command) {
+    if (text == nullptr) {
+        return 1;
+    }
+    Scanner scanner;
+    char *first = Scan_first(&scanner, text, "+");
+    const std::int32_t x = Read_number(Scan_first(&scanner, first, ","));
+    if (x < 1 || x > WORLD_COLUMNS) {
+        std::fputs("\nInvalid \"x\" coordinate, notice that 1 <= x <= 80\n", stdout);
+        return 1;
+    }
+    command->x = x;
+    const char *y_field = Scan_next(&scanner, ",");
+    if (y_field == nullptr) {
+        std::fputs("\nInvalid, missing \"y\" value\n", stdout);
+        return 1;
+    }
+    const std::int32_t y = Read_number(y_field);
+    if (y < 1 || y > WORLD_ROWS) {
+        std::fputs("\nInvalid \"y\" coordinate, notice that 1 <= y <= 25\n", stdout);
+        return 1;
+    }
+    command->y = y;
+    if (Scan_next(&scanner, ",") != nullptr) {
+        std::fputs("\nInvalid coordinate format, more elements than the necessary\n", stdout);
+        return 1;
+    }
+    return 0;
+}
+
+// The "l,h" of a creation at the command's x and y.
+static int Verify_sizes(char *last, Coordinate *command) {
+    Scanner scanner;
+    const std::int32_t l = Read_number(Scan_first(&scanner, last, ","));
+    if (l <= 2) {
+        std::fputs("\nInvalid, the \"l\" value must be a number greater than 2\n", stdout);
+        return 1;
+    }
+    // Written as a difference so that a huge l cannot overflow.
+    if (l > WORLD_COLUMNS + 1 - command->x) {
+        std::fputs("\nInvalid, rectangle is bigger than the allowed. Notice that the sum of x and "
+                   "l - 1 must be lower than 81\n",
+                   stdout);
+        return 1;
+    }
+    command->l = l;
+    const char *h_field = Scan_next(&scanner, ",");
+    if (h_field == nullptr) {
+        std::fputs("\nInvalid, missing h value\n", stdout);
+        return 1;
+    }
+    const std::int32_t h = Read_number(h_field);
+    if (h <= 2) {
+        std::fputs("\nInvalid, the \"h\" value must be a number greater than 2\n", stdout);
+        return 1;
+    }
+    if (h > WORLD_ROWS + 1 - command->y) {
+        std::fputs("\nInvalid, rectangle is bigger than the allowed. Notice that the sum of y and "
+                   "h - 1 must be lower than 26\n",
+                   stdout);
+        return 1;
+    }
+    command->h = h;
+    command->p = 0;
+    if (Scan_next(&scanner, ",") != nullptr) {
+        std::fputs(SURPLUS_MESSAGE, stdout);
+        return 1;
+    }
+    return 0;
+}
+
+// The "p" of a move. `scanner` is still inside the argument word, just past
+// the last part, so a second '+' after it counts as a surplus.
+static int Verify_distance(Scanner *scanner, const char *last, Coordinate *command) {
+    const std::int32_t p = Read_number(last);
+    if (p <= 0) {
+        std::fputs("\nInvalid, the \"p\" value while moving must be a number greater than 1\n",
+                   stdout);
+        return 1;
+    }
+    command->p = p;
+    command->l = 0;
+    command->h = 0;
+    // The last part must be exactly the one or two digits of p.
+    const std::size_t length = std::strlen(last);
+    if ((p <= 9 && length > 1) || (p >= 10 && length > 2) || Scan_next(scanner, ",") != nullptr) {
+        std::fputs(SURPLUS_MESSAGE, stdout);
+        return 1;
+    }
+    return 0;
+}
+
+int Verify_last_part(char *text, Coordinate *command) {
+    Scanner scanner;
+    Scan_first(&scanner, text, "+");
+    char *last = Scan_next(&scanner, "+");
+    if (last == nullptr) {
+        // Only a direct caller can get here: Command_verify counts two fields first.
+        std::fputs("\nInvalid number of \"+\" signals\n", stdout);
+        return 1;
+    }
+    if (command->action == 'c') {
+        return Verify_sizes(last, command);
+    }
+    return Verify_distance(&scanner, last, command);
+}
+
+static char Command_action(const char *word) {
+    if (std::strcmp(word, "create") == 0) {
+        return 'c';
+    }
+    if (std::strcmp(word, "delete") == 0) {
+        return 'd';
+    }
+    if (std::strcmp(word, "moveright") == 0) {
+        return 'r';
+    }
+    if (std::strcmp(word, "moveleft") == 0) {
+        return 'l';
+    }
+    return '\0';
+}
+
+// Argument words of every well-formed command fit here; longer ones are copied to the heap.
+static constexpr std::size_t ARGUMENT_COPY_SIZE = 24;
+
+// The checks of an argument word, in their order. Each check cuts up what it
+// is given, so `copy` (as long as the word) is refreshed before it is reused.
+static int Verify_argument(char *argument, bool further_word, char *copy, std::size_t size,
+                           Coordinate *command) {
+    std::memcpy(copy, argument, size);
+    if (Valid_amount_of_arguments(copy, command->action) == 1) {
+        return 1;
+    }
+    std::memcpy(copy, argument, size);
+    if (further_word) {
+        std::fputs("\nCommand invalid, more arguments than necessary\n", stdout);
+        return 1;
+    }
+    if (Coordinates_verify(argument, command) == 1) {
+        return 1;
+    }
+    if (command->action == 'd') {
+        return 0;
+    }
+    return Verify_last_part(copy, command);
+}
+
+int Command_verify(char *line, Coordinate *command) {
+    Scanner scanner;
+    const char *word = Scan_first(&scanner, line, " ");
+    if (word == nullptr) {
+        return 1;
+    }
+    if (std::strcmp(word, "exit") == 0 || std::strcmp(word, "help") == 0) {
+        return 0;
+    }
+    const char action = Command_action(word);
+    if (action == '\0') {
+        std::fputs("\nInvalid input, heres a list of all valid commands\n", stdout);
+        Print_commands();
+        return 1;
+    }
+    command->action = action;
+    char *argument = Scan_next(&scanner, " ");
+    if (argument == nullptr) {
+        std::fputs("\nInvalid, missing coordinates\n", stdout);
+        return 1;
+    }
+    const bool further_word = Scan_next(&scanner, " ") != nullptr;
+
+    const std::size_t size = std::strlen(argument) + 1;
+    char small_copy[ARGUMENT_COPY_SIZE];
+    char *copy = small_copy;
+    if (size > sizeof small_copy) {
+        copy = static_cast<char *>(std::malloc(size));
+        if (copy == nullptr) {
+            std::fputs("\nError, insuficient memory (argument copy)\n", stdout);
+            return 1;
+        }
+    }
+    const int result = Verify_argument(argument, further_word, copy, size, command);
+    if (copy != small_copy) {
+        std::free(copy);
+    }
+    return result;
+}
+
+static const char PROMPT[] =
+    "\n\nYour command (or \"exit\" to leave and \"help\" for a user manual): ";
+
+int Read_commands(std::streambuf *input, Coordinate *command) {
+    Line_buffer line;
+    Init_line_buffer(&line);
+    int result = 0;
+    // A loop, not a call to itself, answers "help", however many come in a row.
+    for (;;) {
+        std::fputs(PROMPT, stdout);
+        if (Get_str_input(input, &line) == 0) {
+            break;
+        }
+        Str_to_lower(line.text);
+        if (Command_verify(line.text, command) == 1) {
+            continue;
+        }
+        // Command_verify has cut the line down to its command word.
+        if (std::strcmp(line.text, "exit") == 0) {
+            break;
+        }
+        if (std::strcmp(line.text, "help") == 0) {
+            std::fputs("\nList of commands:\n", stdout);
+            Print_commands();
+            continue;
+        }
+        result = 1;
+        break;
+    }
+    Free_line_buffer(&line);
+    return result;
+}

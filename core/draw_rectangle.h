@@ -1,0 +1,36 @@
+/*
+** The world's rules and its picture: the overlap test, gravity, moves and
+** deletions, one whole turn of a command, and the matrix that is printed.
+*/
+#pragma once
+
+#include "rectworld.h"
+
+// Returns 1 when the area at (x, y) of height h and length l overlaps a
+// rectangle of the list whose id is not `skip_id`, else 0. Only with skip_id
+// NEW_RECT_ID does it also print its refusal. Note: height before length.
+int Valid_action(const Rect *head, std::int32_t x, std::int32_t y, std::int32_t h, std::int32_t l,
+                 std::int32_t skip_id);
+
+// Lowers every rectangle one row at a time until none can fall, printing the
+// contact warnings of each one as it lands. Returns 0.
+int Update_rect(Rect *head);
+
+// Moves the rectangle containing the command's point by its p columns, to
+// the right for action 'r' and to the left for 'l', when the destination is
+// inside the world and free; otherwise prints why not.
+void Move_rectangle(Rect *head, const Coordinate *command);
+
+// Deletes the rectangle containing the command's point and returns the new
+// head; prints "Rectangle not found" and returns `head` when none does.
+Rect *Delete_rectangle(Rect *head, const Coordinate *command);
+
+// Writes every rectangle of the list into the matrix, over what it holds.
+void Update_matrix(Matrix *matrix, const Rect *head);
+
+// Prints the matrix on standard output, top row first, in one write.
+void Draw_matrix(const Matrix *matrix);
+
+// Plays one accepted command: applies it to the list (with its refusals),
+// lets the world settle, and prints the picture. Returns the new head.
+Rect *Apply_command(Rect *head, const Coordinate *command, Matrix *matrix);

@@ -1,0 +1,47 @@
+/*
+** The shared records and constants of the rectangle world: the parsed
+** command, the rectangle node, the picture matrix and its cell codes.
+*/
+#pragma once
+
+#include <cstdint>
+
+inline constexpr std::int32_t WORLD_COLUMNS = 80;
+inline constexpr std::int32_t WORLD_ROWS = 25;
+// Equal to the number of single-digit ids, so a full list uses every id once.
+inline constexpr std::int32_t MAX_RECTANGLES = 10;
+inline constexpr std::int32_t MIN_SIDE = 3;
+// No rectangle has this id: it stands for one that is not on the list yet,
+// and it is the only skip id that makes Valid_action print its refusal.
+inline constexpr std::int32_t NEW_RECT_ID = -10;
+
+inline constexpr std::int32_t CELL_EMPTY = -2;
+inline constexpr std::int32_t CELL_BORDER = -1;
+// A label cell holds the id plus this offset; an inner cell holds the id.
+inline constexpr std::int32_t LABEL_OFFSET = 10;
+
+// One command, or a probe area. Coordinates are 1-based; y = 1 is the floor.
+struct Coordinate {
+    char action; // 'c' create, 'd' delete, 'r' move right, 'l' move left
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t l; // length in columns; 0 for moves
+    std::int32_t h; // height in rows; 0 for moves
+    std::int32_t p; // columns to move; 0 for a creation
+};
+
+// A rectangle covering columns x..x+l-1 and rows y..y+h-1, and a node of
+// the rectangle list (newest first, at most MAX_RECTANGLES, unique ids).
+struct Rect {
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t l;
+    std::int32_t h;
+    std::int32_t id;
+    Rect *next;
+};
+
+// cells[y - 1][x - 1]: row 0 is the floor, row WORLD_ROWS - 1 the top.
+struct Matrix {
+    std::int32_t cells[WORLD_ROWS][WORLD_COLUMNS];
+};
