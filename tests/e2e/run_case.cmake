@@ -1,0 +1,20 @@
+# Runs PROGRAM with INPUT as standard input, writes its standard output to
+# ACTUAL, and fails unless it exits with 0 and ACTUAL equals EXPECTED byte for byte.
+execute_process(
+  COMMAND ${PROGRAM}
+  INPUT_FILE ${INPUT}
+  OUTPUT_FILE ${ACTUAL}
+  ERROR_VARIABLE errors
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} exited with ${status}\n${errors}")
+endif()
+if(NOT errors STREQUAL "")
+  message(FATAL_ERROR "unexpected standard error:\n${errors}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${EXPECTED} ${ACTUAL} RESULT_VARIABLE differ)
+if(differ)
+  execute_process(COMMAND diff -a ${EXPECTED} ${ACTUAL} OUTPUT_VARIABLE difference)
+  string(SUBSTRING "${difference}" 0 4000 difference)
+  message(FATAL_ERROR "output differs from ${EXPECTED}:\n${difference}")
+endif()

@@ -1,0 +1,40 @@
+/*
+** A nothrow operator new that counts its calls and fails the ones a test
+** asks for. Programs set it from RECTWORLD_FAIL_AT=k (and RECTWORLD_FAIL_FROM=1
+** to fail every allocation from the k-th on); unit tests call Fail_allocations.
+*/
+#include "test_support.h"
+
+#include <cstdlib>
+#include <new>
+
+long nothrow_allocations = 0;
+
+static long fail_first = -1; // -1: not read from the environment yet
+static bool fail_later = false;
+
+void Fail_allocations(long first, bool and_later) {
+    nothrow_allocations = 0;
+    fail_first = first;
+    fail_later = and_later;
+}
+
+static void Read_environment() {
+    const char *at = std::getenv("RECTWORLD_FAIL_AT");
+    const char *from = std::getenv("RECTWORLD_FAIL_FROM");
+    fail_first = at != nullptr ? std::atol(at) : 0;
+    fail_later = from != nullptr && from[0] == '1';
+}
+
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
+    if (fail_first < 0) {
+        Read_environment();
+    }
+    const long number = ++nothrow_allocations;
+    if (fail_first > 0 && (number == fail_first || (fail_later && number > fail_first))) {
+        return nullptr;
+    }
+    // The ordinary operator new keeps allocation and delete paired, also
+    // under the sanitizers; memory really running out ends the test.
+    return ::operator new(size);
+}

@@ -1,0 +1,17 @@
+/*
+** Test-only stand-ins for the wall clock and the allocator: a clock that
+** reads a settable value, and nothrow allocations that fail on request.
+*/
+#pragma once
+
+#include <cstdint>
+
+// What Wall_clock_seconds returns in test programs; 0 unless a test sets it.
+extern std::int64_t fixed_clock_seconds;
+
+// Nothrow allocations (every Coordinate and Rect) made so far.
+extern long nothrow_allocations;
+
+// Makes the nothrow allocation numbered `first` (counting from 1 from now on)
+// fail, and with `and_later` every one after it too. 0 fails none.
+void Fail_allocations(long first, bool and_later);

@@ -1,0 +1,75 @@
+/*
+** Allocation failures inside the world model: each prints its message, the
+** operation gives up, and the list and every other allocation stay sound.
+*/
+#include "aux.h"
+#include "capture.h"
+#include "draw_rectangle.h"
+#include "save_rectangle_coordinates.h"
+#include "test_support.h"
+#include "world_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class FailingWorld : public World {
+  protected:
+    void TearDown() override {
+        Fail_allocations(0, false);
+    }
+};
+
+TEST_F(FailingWorld, ANodeThatCannotBeAllocatedLeavesTheListAsItWas) {
+    Place(1, 1, 3, 3, 1);
+    const Coordinate creation{'c', 4, 1, 3, 3, 0};
+    Matrix matrix;
+    Fail_allocations(1, true);
+    const std::string output = Output_of([&] { list = Apply_command(list, &creation, &matrix); });
+    const std::string message = "\nError memory allocation, rectangle\n";
+    // No contact check runs for the rectangle that was not made; the world is drawn.
+    EXPECT_EQ(output.substr(0, message.size()), message);
+    EXPECT_EQ(output.size(), message.size() + 25 * 161);
+    EXPECT_EQ(Ids(), "1");
+}
+
+TEST_F(FailingWorld, EachProbeThatCannotBeAllocatedEndsTheContactCheck) {
+    Place(1, 1, 3, 3, 1);
+    Place(7, 1, 3, 3, 2);
+    Rect *middle = Place(4, 1, 3, 3, 3); // neighbours on both sides
+    struct Case {
+        long failing; // the allocation that fails: below, right, left
+        std::string output;
+    };
+    const Case cases[] = {
+        {1, "Error, insuficient memory (coordinate collision_warning)"},
+        {2, "Error, insuficient memory (collision_dection1)"},
+        {3, "Error, insuficient memory (collision_dection2)"},
+    };
+    for (const Case &c : cases) {
+        Fail_allocations(c.failing, false);
+        EXPECT_EQ(Output_of([&] { EXPECT_EQ(Collision_warning(list, middle), 0); }), c.output);
+    }
+    Fail_allocations(0, false);
+    EXPECT_EQ(Output_of([&] { EXPECT_EQ(Collision_warning(list, middle), 2); }),
+              "-> Warning, the rectangle 3 is now colliding with the 2 on the right\n"
+              "-> Warning, the rectangle 3 is now colliding with the 1 on the left\n");
+}
+
+TEST_F(FailingWorld, GravityGoesOnWithoutItsProbes) {
+    Place(1, 1, 3, 3, 1);
+    Place(4, 20, 3, 3, 2);
+    Fail_allocations(1, true);
+    const std::string output = Output_of([&] { Update_rect(list); });
+    // One failed check for each of the 19 rows it fell.
+    std::string expected;
+    for (int i = 0; i < 19; ++i) {
+        expected += "Error, insuficient memory (coordinate collision_warning)";
+    }
+    EXPECT_EQ(output, expected);
+    EXPECT_EQ(Find(2)->y, 1);
+}
+
+} // namespace

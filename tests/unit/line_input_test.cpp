@@ -1,0 +1,128 @@
+/*
+** Reading lines from the console and the prompt loop: blank lines, line
+** ends, NUL bytes, lines of any length, "help" and the end of input.
+*/
+#include "aux.h"
+#include "capture.h"
+#include "command_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every line that Get_str_input reads from `input` until its end.
+std::vector<std::string> Lines_of(const std::string &input) {
+    std::stringbuf source(input);
+    Line_buffer line;
+    Init_line_buffer(&line);
+    std::vector<std::string> lines;
+    while (Get_str_input(&source, &line) == 1) {
+        lines.emplace_back(line.text);
+    }
+    Free_line_buffer(&line);
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(GetStrInput, SplitsInputIntoLines) {
+    struct Case {
+        std::string input;
+        Lines lines;
+    };
+    const std::string nul(1, '\0');
+    const std::vector<Case> cases = {
+        {"", {}},
+        {" \n\n\t \n", {}},
+        {"a\nb\n", {"a", "b"}},
+        {"\n\n  \t a b  \n", {"a b  "}},       // leading white space and blank lines are skipped
+        {"last line", {"last line"}},          // the end of input ends a line
+        {"x\r\ny\r\n", {"x", "y"}},            // CRLF
+        {"x\r", {"x"}},                        // a CR at the very end
+        {"x\ry\n", {"x\ry"}},                  // a CR inside a line stays
+        {"ab" + nul + "cd\nef", {"ab", "ef"}}, // NUL ends the text; its line is dropped
+        {"ab" + nul + "\r\n", {"ab"}},
+        {nul + "x\nok", {"", "ok"}},
+        {"\xC3\x89t\xE9\n", {"\xC3\x89t\xE9"}}, // bytes above 127 pass
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Lines_of(c.input), c.lines) << testing::PrintToString(c.input);
+    }
+}
+
+TEST(GetStrInput, ReadsALineOfSeveralMebibytesWhole) {
+    const std::string long_line(5 << 20, 'w');
+    EXPECT_EQ(Lines_of(long_line + "\nnext\n"), (Lines{long_line, "next"}));
+}
+
+TEST(StrToLower, LowersOnlyAsciiCapitals) {
+    std::string text = "CrEaTe 1,1+3,3 \xC3\x89Z@[`{";
+    Str_to_lower(text.data());
+    EXPECT_EQ(text, "create 1,1+3,3 \xC3\x89z@[`{");
+}
+
+struct Session {
+    int result;
+    Coordinate command;
+    std::string output;
+};
+
+Session Read_from(const std::string &input) {
+    std::stringbuf source(input);
+    Session session{-1, {}, ""};
+    session.output = Output_of([&] { session.result = Read_commands(&source, &session.command); });
+    return session;
+}
+
+TEST(ReadCommands, ReturnsTheFirstAcceptedCommand) {
+    const Session s = Read_from("\n\n   \nCREATE 10,5+4,3\r\nexit\n");
+    EXPECT_EQ(s.result, 1);
+    EXPECT_EQ(s.output, PROMPT); // blank lines bring no new prompt
+    EXPECT_EQ(s.command.action, 'c');
+    EXPECT_EQ(s.command.x, 10);
+    EXPECT_EQ(s.command.h, 3);
+}
+
+TEST(ReadCommands, PromptsAgainAfterARefusalOrHelp) {
+    const Session s = Read_from("bogus\nhelp me\ncreate\ndelete 3,4\n");
+    EXPECT_EQ(s.result, 1);
+    EXPECT_EQ(s.output, PROMPT + "\nInvalid input, heres a list of all valid commands\n" +
+                            HELP_TEXT + PROMPT + "\nList of commands:\n" + HELP_TEXT + PROMPT +
+                            "\nInvalid, missing coordinates\n" + PROMPT);
+    EXPECT_EQ(s.command.action, 'd');
+}
+
+TEST(ReadCommands, EndsOnExitOrAtTheEndOfInput) {
+    for (const std::string input :
+         {"exit\ncreate 1,1+3,3\n", "EXIT now", "", "   \n", "create 1,1+3", "help\n"}) {
+        const Session s = Read_from(input);
+        EXPECT_EQ(s.result, 0) << input;
+        // The output ends with a prompt: nothing follows the last one.
+        EXPECT_EQ(s.output.substr(s.output.size() - PROMPT.size()), PROMPT) << input;
+    }
+}
+
+TEST(ReadCommands, ALongLineIsOneCommandAndItsTailNeverAnother) {
+    const Session s = Read_from(std::string(70, 'a') + "exit\ncreate 1,1+3,3\n");
+    EXPECT_EQ(s.result, 1);
+    EXPECT_EQ(s.output, PROMPT + "\nInvalid input, heres a list of all valid commands\n" +
+                            HELP_TEXT + PROMPT);
+}
+
+TEST(ReadCommands, AnswersManyHelpsInARowWithoutGrowingTheStack) {
+    std::string input;
+    for (int i = 0; i < 300000; ++i) {
+        input += "help\n";
+    }
+    const Session s = Read_from(input);
+    EXPECT_EQ(s.result, 0);
+    EXPECT_EQ(s.output.size(),
+              300001 * PROMPT.size() +
+                  300000 * (std::string("\nList of commands:\n").size() + HELP_TEXT.size()));
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+/*
+** The printed picture: its exact size and layout, and how borders, inner
+** cells and labels of rectangles show in it.
+*/
+#include "capture.h"
+#include "world_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Repeat(const std::string &cell, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += cell;
+    }
+    return text;
+}
+
+const std::string EMPTY_ROW = Repeat(". ", 80);
+
+TEST(Picture, AnEmptyWorldIsTwentyFiveLinesOfEmptyCells) {
+    EXPECT_EQ(Picture_of(nullptr), Repeat("\n" + EMPTY_ROW, 25));
+}
+
+using PictureTest = World;
+
+TEST_F(PictureTest, ShowsBorderLabelAndInnerCells) {
+    Place(1, 1, 4, 3, 7);
+    const std::string picture = Picture_of(list);
+    ASSERT_EQ(picture.size(), 25u * 161u);
+    EXPECT_EQ(Picture_row(picture, 3), "X X X X " + Repeat(". ", 76));
+    EXPECT_EQ(Picture_row(picture, 2), "X 7 + X " + Repeat(". ", 76));
+    EXPECT_EQ(Picture_row(picture, 1), "X X X X " + Repeat(". ", 76));
+    EXPECT_EQ(Picture_row(picture, 4), EMPTY_ROW);
+}
+
+TEST_F(PictureTest, PutsTheLabelAtTheLeftOfTheUpperInnerRow) {
+    Place(10, 5, 5, 4, 3);
+    const std::string picture = Picture_of(list);
+    const std::string left = Repeat(". ", 9);
+    const std::string right = Repeat(". ", 66);
+    EXPECT_EQ(Picture_row(picture, 8), left + "X X X X X " + right);
+    EXPECT_EQ(Picture_row(picture, 7), left + "X 3 + + X " + right);
+    EXPECT_EQ(Picture_row(picture, 6), left + "X + + + X " + right);
+    EXPECT_EQ(Picture_row(picture, 5), left + "X X X X X " + right);
+}
+
+TEST_F(PictureTest, ASmallestRectangleShowsOnlyItsId) {
+    Place(78, 23, 3, 3, 9); // right border in the last column, top border in the top row
+    const std::string picture = Picture_of(list);
+    EXPECT_EQ(Picture_row(picture, 25), Repeat(". ", 77) + "X X X ");
+    EXPECT_EQ(Picture_row(picture, 24), Repeat(". ", 77) + "X 9 X ");
+    EXPECT_EQ(Picture_row(picture, 23), Repeat(". ", 77) + "X X X ");
+}
+
+TEST_F(PictureTest, NeighboursShowTwoAdjacentBorderColumns) {
+    Place(1, 1, 3, 3, 0);
+    Place(4, 1, 4, 3, 1);
+    EXPECT_EQ(Picture_row(Picture_of(list), 2), "X 0 X X 1 + X " + Repeat(". ", 73));
+}
+
+} // namespace

@@ -1,0 +1,347 @@
+/*
+** The world model: the rectangle list and its ids, the overlap and hit
+** tests, gravity and contact warnings, moves and deletions.
+*/
+#include "aux.h"
+#include "capture.h"
+#include "draw_rectangle.h"
+#include "save_rectangle_coordinates.h"
+#include "test_support.h"
+#include "world_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+const std::string OVERLAP = "\nInvalid coordinates, there's a rectangle in the desired area\n";
+const std::string NOT_FOUND = "\nRectangle not found\n";
+
+std::string Warning(int id, int other, const char *side) {
+    return "-> Warning, the rectangle " + std::to_string(id) + " is now colliding with the " +
+           std::to_string(other) + " on the " + side + "\n";
+}
+
+std::string Refused_move(int id, int p, const char *side) {
+    return "\nIt's not possible to move the rectangle " + std::to_string(id) + ", " +
+           std::to_string(p) + " positions to the " + side + "\n";
+}
+
+// ---- The rectangle list ----
+
+TEST(RectangleList, EmptyListsAreAccepted) {
+    EXPECT_EQ(Rectangle_len(nullptr), 0);
+    EXPECT_EQ(Free_all_rect(nullptr), nullptr);
+}
+
+TEST(RectangleList, NewNodesGoInFrontWithTheCommandsValues) {
+    const Coordinate first{'c', 1, 2, 3, 4, 0};
+    const Coordinate second{'c', 10, 11, 5, 6, 0};
+    Rect *list = Add_rect(nullptr, &first);
+    Rect *old_head = list;
+    list = Add_rect(list, &second);
+    EXPECT_EQ(list->next, old_head);
+    EXPECT_EQ(old_head->next, nullptr);
+    EXPECT_EQ(list->x, 10);
+    EXPECT_EQ(list->y, 11);
+    EXPECT_EQ(list->l, 5);
+    EXPECT_EQ(list->h, 6);
+    EXPECT_NE(list->id, old_head->id);
+    EXPECT_EQ(Rectangle_len(list), 2);
+    EXPECT_EQ(Free_rect(list), old_head);
+    EXPECT_EQ(Free_all_rect(old_head), nullptr);
+}
+
+TEST(RectangleList, TenCreationsUseEveryIdOnceForAnyClock) {
+    for (std::int64_t seconds : {0LL, 1LL, 59LL, 1798200000LL, -5LL}) {
+        fixed_clock_seconds = seconds;
+        Rect *list = nullptr;
+        const Coordinate creation{'c', 1, 1, 3, 3, 0};
+        for (int i = 0; i < MAX_RECTANGLES; ++i) {
+            list = Add_rect(list, &creation);
+        }
+        std::set<int> ids;
+        for (const Rect *r = list; r != nullptr; r = r->next) {
+            ids.insert(r->id);
+        }
+        EXPECT_EQ(ids, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << seconds;
+        list = Free_all_rect(list);
+    }
+    fixed_clock_seconds = 0;
+}
+
+TEST(RectangleList, EveryIdCanBeDrawnFirst) {
+    std::set<int> ids;
+    for (std::int64_t seconds = 0; seconds < 200; ++seconds) {
+        fixed_clock_seconds = seconds;
+        ids.insert(Random_id(nullptr));
+    }
+    fixed_clock_seconds = 0;
+    EXPECT_EQ(ids.size(), 10u);
+}
+
+using ListWorld = World;
+
+TEST_F(ListWorld, TheEleventhCreationIsRefusedAndChangesNothing) {
+    for (int i = 0; i < MAX_RECTANGLES; ++i) {
+        Place(1 + 8 * i, 1, 3, 3, i);
+    }
+    const Coordinate eleventh{'c', 1, 10, 3, 3, 0};
+    Matrix matrix;
+    const std::string output = Output_of([&] { list = Apply_command(list, &eleventh, &matrix); });
+    const std::string limit = "\nLimit of 10 rectangles reached. To be able to create a new "
+                              "reactangle, please delete one (or more) rectangle(s)\n";
+    EXPECT_EQ(output.substr(0, limit.size()), limit);
+    EXPECT_EQ(output.size(), limit.size() + 25 * 161); // then the world, drawn as it was
+    EXPECT_EQ(Ids(), "9876543210");
+}
+
+TEST_F(ListWorld, AFreedIdIsDrawnAgain) {
+    for (int i = 0; i < MAX_RECTANGLES; ++i) {
+        Place(1 + 8 * i, 1, 3, 3, i);
+    }
+    const Coordinate point{'d', 33, 2, 0, 0, 0}; // inside the rectangle with id 4
+    list = Delete_rectangle(list, &point);
+    EXPECT_EQ(Ids(), "987653210");
+    EXPECT_EQ(Random_id(list), 4);
+}
+
+// ---- Overlap and hit tests ----
+
+using OverlapWorld = World;
+
+TEST_F(OverlapWorld, AnAreaSharingOneCellOverlaps) {
+    Place(1, 1, 12, 5, 1);
+    struct Case {
+        std::int32_t x, y, l, h;
+        int taken;
+    };
+    const Case cases[] = {
+        {8, 3, 12, 5, 1},  {12, 5, 12, 5, 1}, // one shared cell, column 12 of row 5
+        {13, 1, 3, 3, 0},  {1, 6, 3, 3, 0},   // touching a side is allowed
+        {13, 6, 3, 3, 0},                     // and touching a corner
+        {0, 0, 80, 25, 1}, {5, 2, 3, 3, 1},   // around it, inside it
+    };
+    for (const Case &c : cases) {
+        const std::string output = Output_of(
+            [&] { EXPECT_EQ(Valid_action(list, c.x, c.y, c.h, c.l, NEW_RECT_ID), c.taken); });
+        EXPECT_EQ(output, c.taken ? OVERLAP : "") << c.x << ',' << c.y;
+        const Coordinate area{'c', c.x, c.y, c.l, c.h, 0};
+        EXPECT_EQ(Is_there_a_rectangle(list, &area, AREA_TEST), c.taken ? 0 : 1);
+    }
+}
+
+TEST_F(OverlapWorld, HeightComesBeforeLength) {
+    Place(1, 10, 3, 3, 1);
+    // Length 3, height 20 from row 1 reaches the rectangle; length 20, height 3 does not.
+    EXPECT_EQ(Valid_action(list, 1, 1, 20, 3, 5), 1);
+    EXPECT_EQ(Valid_action(list, 1, 1, 3, 20, 5), 0);
+}
+
+TEST_F(OverlapWorld, TheSkippedRectangleNeverCountsAndNothingIsPrinted) {
+    Place(1, 1, 3, 3, 1);
+    Place(4, 1, 3, 3, 2);
+    std::string output = Output_of([&] {
+        EXPECT_EQ(Valid_action(list, 1, 1, 3, 3, 1), 0);
+        EXPECT_EQ(Valid_action(list, 2, 1, 3, 3, 1), 1); // overlaps 2 too
+    });
+    EXPECT_EQ(output, "");
+    output = Output_of([&] { EXPECT_EQ(Valid_action(nullptr, 1, 1, 3, 3, NEW_RECT_ID), 0); });
+    EXPECT_EQ(output, "");
+}
+
+TEST_F(OverlapWorld, ThePointTestIncludesBorderCells) {
+    const Rect *r = Place(4, 2, 3, 5, 1);
+    struct Case {
+        std::int32_t x, y;
+        int answer; // 0 for yes
+    };
+    const Case cases[] = {{4, 2, 0}, {6, 6, 0}, {5, 4, 0}, {7, 2, 1},
+                          {4, 7, 1}, {3, 2, 1}, {4, 1, 1}};
+    for (const Case &c : cases) {
+        const Coordinate point{'d', c.x, c.y, 0, 0, 0};
+        EXPECT_EQ(Is_there_a_rectangle(r, &point, POINT_TEST), c.answer) << c.x << ',' << c.y;
+    }
+}
+
+// ---- Gravity and contact warnings ----
+
+using GravityWorld = World;
+
+TEST_F(GravityWorld, ARectangleFallsToTheFloorSilently) {
+    Place(5, 5, 4, 3, 1);
+    EXPECT_EQ(Output_of([&] { EXPECT_EQ(Update_rect(list), 0); }), "");
+    EXPECT_EQ(Find(1)->y, 1);
+}
+
+TEST_F(GravityWorld, ARectangleLandingOnOneThatHasNotFallenFallsFurtherLater) {
+    Place(1, 10, 3, 3, 1); // older, lower
+    Place(2, 20, 3, 4, 2); // newer, first in the pass
+    Place(20, 5, 3, 3, 3); // already above the floor elsewhere
+    Update_rect(list);
+    EXPECT_EQ(Find(1)->y, 1);
+    EXPECT_EQ(Find(2)->y, 4);
+    EXPECT_EQ(Find(3)->y, 1);
+}
+
+TEST_F(GravityWorld, AResterAboveAWiderRectangleStaysOnIt) {
+    Place(1, 1, 10, 3, 1);
+    Place(4, 12, 3, 3, 2);
+    EXPECT_EQ(Output_of([&] { Update_rect(list); }), "");
+    EXPECT_EQ(Find(2)->y, 4);
+}
+
+TEST_F(GravityWorld, WarnsOnceWhenItLandsBesideANeighbour) {
+    Place(1, 1, 3, 3, 1);
+    Rect *b = Place(4, 6, 3, 3, 2);
+    EXPECT_EQ(Output_of([&] { EXPECT_EQ(Collision_warning(list, b), 0); }), "");
+    EXPECT_EQ(Output_of([&] { Update_rect(list); }), Warning(2, 1, "left"));
+}
+
+TEST_F(GravityWorld, PassingANeighbourInMidAirPrintsNothingUntilItRests) {
+    Place(1, 1, 3, 20, 1);
+    Place(4, 20, 3, 3, 2);
+    EXPECT_EQ(Output_of([&] { Update_rect(list); }), Warning(2, 1, "left"));
+}
+
+TEST_F(GravityWorld, ACreationOnTheFloorBesideAnotherWarnsAtOnceAndNotAgain) {
+    Place(1, 1, 3, 3, 1);
+    Rect *b = Place(4, 1, 3, 3, 2);
+    EXPECT_EQ(Output_of([&] { EXPECT_EQ(Collision_warning(list, b), 1); }), Warning(2, 1, "left"));
+    EXPECT_EQ(Output_of([&] { Update_rect(list); }), "");
+}
+
+TEST_F(GravityWorld, BothNeighboursAreReportedNewerFirstWhicheverSide) {
+    struct Case {
+        std::int32_t older_x, newer_x;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {1, 7, Warning(3, 2, "right") + Warning(3, 1, "left")},
+        {7, 1, Warning(3, 2, "left") + Warning(3, 1, "right")},
+    };
+    for (const Case &c : cases) {
+        list = Free_all_rect(list);
+        Place(c.older_x, 1, 3, 3, 1);
+        Place(c.newer_x, 1, 3, 3, 2);
+        Place(4, 15, 3, 3, 3);
+        EXPECT_EQ(Output_of([&] { Update_rect(list); }), c.expected);
+    }
+}
+
+TEST_F(GravityWorld, ACornerOrAStackIsNoContact) {
+    Place(1, 1, 3, 3, 1);             // meets 3 only at a corner
+    Place(4, 1, 3, 3, 2);             // beside 1, under 3
+    Rect *top = Place(4, 4, 3, 3, 3); // rests on 2
+    EXPECT_EQ(Output_of([&] { EXPECT_EQ(Collision_warning(list, top), 0); }), "");
+    EXPECT_EQ(Output_of([&] { EXPECT_EQ(Collision_detection(list, Find(2)), 1); }),
+              Warning(2, 1, "left"));
+}
+
+TEST_F(GravityWorld, ContactDetectionDoesNotAskWhetherTheRectangleRests) {
+    Place(1, 1, 3, 10, 1);
+    Rect *floating = Place(4, 5, 3, 3, 2);
+    EXPECT_EQ(Output_of([&] { EXPECT_EQ(Collision_warning(list, floating), 0); }), "");
+    EXPECT_EQ(Output_of([&] { EXPECT_EQ(Collision_detection(list, floating), 1); }),
+              Warning(2, 1, "left"));
+}
+
+// ---- Moves ----
+
+// A at (1,1), 3 by 3, id 1; B at (4,1), 3 wide and 5 high, id 2, the head.
+class MoveWorld : public World {
+  protected:
+    void SetUp() override {
+        a = Place(1, 1, 3, 3, 1);
+        b = Place(4, 1, 3, 5, 2);
+    }
+    std::string Move(char action, std::int32_t x, std::int32_t y, std::int32_t p) {
+        const Coordinate command{action, x, y, 0, 0, p};
+        return Output_of([&] { Move_rectangle(list, &command); });
+    }
+    Rect *a = nullptr;
+    Rect *b = nullptr;
+};
+
+TEST_F(MoveWorld, RefusesADestinationThatIsTakenOrOutside) {
+    EXPECT_EQ(Move('r', 1, 1, 1), Refused_move(1, 1, "right"));
+    EXPECT_EQ(Move('l', 1, 1, 1), Refused_move(1, 1, "left"));
+    EXPECT_EQ(Move('l', 4, 1, 1), Refused_move(2, 1, "left"));
+    EXPECT_EQ(Move('r', 4, 1, 2), "");
+    EXPECT_EQ(b->x, 6);
+    EXPECT_EQ(a->x, 1);
+}
+
+TEST_F(MoveWorld, PassesOverANeighbourAndWarnsWhereItStops) {
+    EXPECT_EQ(Move('r', 1, 1, 6), Warning(1, 2, "left"));
+    EXPECT_EQ(a->x, 7);
+    EXPECT_EQ(Move('l', 9, 3, 6), Warning(1, 2, "right")); // back again, from its top-right cell
+    EXPECT_EQ(a->x, 1);
+}
+
+TEST_F(MoveWorld, StopsAtTheEdgesOfTheWorld) {
+    EXPECT_EQ(Move('r', 4, 5, 74), ""); // right border reaches column 80
+    EXPECT_EQ(b->x, 78);
+    EXPECT_EQ(Move('r', 80, 1, 1), Refused_move(2, 1, "right"));
+    EXPECT_EQ(Move('l', 3, 3, 1), Refused_move(1, 1, "left"));
+    EXPECT_EQ(Move('l', 78, 1, 77), Refused_move(2, 77, "left")); // would cover A
+    EXPECT_EQ(Move('l', 78, 1, 74), Warning(2, 1, "left"));
+    EXPECT_EQ(b->x, 4);
+}
+
+TEST_F(MoveWorld, APointInNoRectangleMovesNothing) {
+    EXPECT_EQ(Move('r', 7, 1, 1), NOT_FOUND);
+    EXPECT_EQ(Move('l', 1, 4, 1), NOT_FOUND);
+    EXPECT_EQ(a->x, 1);
+    EXPECT_EQ(b->x, 4);
+}
+
+TEST_F(MoveWorld, AMoveKeepsTheRowsAndGravityTakesOver) {
+    Rect *top = Place(1, 4, 3, 3, 3);  // stands on A
+    EXPECT_EQ(Move('r', 2, 5, 9), ""); // not resting at its new place: no warning yet
+    EXPECT_EQ(top->x, 10);
+    EXPECT_EQ(top->y, 4);
+    EXPECT_EQ(Output_of([&] { Update_rect(list); }), "");
+    EXPECT_EQ(top->y, 1);
+}
+
+// ---- Deletions ----
+
+using DeleteWorld = World;
+
+TEST_F(DeleteWorld, RemovesTheRectangleContainingThePoint) {
+    Place(1, 1, 3, 3, 1);
+    Place(5, 1, 3, 3, 2);
+    Place(9, 1, 3, 3, 3);
+    struct Case {
+        std::int32_t x, y;
+        std::string ids_left;
+        std::string output;
+    };
+    const Case cases[] = {
+        {4, 1, "321", NOT_FOUND}, {7, 3, "31", ""}, // a middle node
+        {9, 1, "1", ""},                            // the head
+        {3, 3, "", ""},                             // the last one
+        {1, 1, "", NOT_FOUND},                      // an empty world
+    };
+    for (const Case &c : cases) {
+        const Coordinate point{'d', c.x, c.y, 0, 0, 0};
+        EXPECT_EQ(Output_of([&] { list = Delete_rectangle(list, &point); }), c.output);
+        EXPECT_EQ(Ids(), c.ids_left) << c.x << ',' << c.y;
+    }
+    EXPECT_EQ(list, nullptr);
+}
+
+TEST_F(DeleteWorld, TheRectangleAboveFallsInTheSameTurn) {
+    Place(1, 1, 5, 3, 1);
+    Place(2, 4, 3, 3, 2);
+    const Coordinate point{'d', 1, 1, 0, 0, 0};
+    Matrix matrix;
+    Output_of([&] { list = Apply_command(list, &point, &matrix); });
+    EXPECT_EQ(Ids(), "2");
+    EXPECT_EQ(list->y, 1);
+}
+
+} // namespace
