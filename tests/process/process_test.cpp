@@ -1,0 +1,181 @@
+/*
+** rectworld driven through pipes by a client that writes a command and
+** waits for the next prompt, and measured for memory on very long lines.
+*/
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string PROMPT =
+    "\n\nYour command (or \"exit\" to leave and \"help\" for a user manual): ";
+
+// A running rectworld with its standard input and output on pipes.
+struct Child {
+    pid_t pid = -1;
+    int to_child = -1;
+    int from_child = -1;
+    std::string output; // everything read so far
+};
+
+Child Start() {
+    int in[2];
+    int out[2];
+    Child child;
+    if (pipe(in) != 0 || pipe(out) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return child;
+    }
+    child.pid = fork();
+    if (child.pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[0]);
+        close(in[1]);
+        close(out[0]);
+        close(out[1]);
+        execl(RECTWORLD_PROGRAM, RECTWORLD_PROGRAM, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    child.to_child = in[1];
+    child.from_child = out[0];
+    return child;
+}
+
+void Send(Child &child, const std::string &text) {
+    std::size_t sent = 0;
+    while (sent < text.size()) {
+        const ssize_t n = write(child.to_child, text.data() + sent, text.size() - sent);
+        ASSERT_GT(n, 0) << std::strerror(errno);
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+// Reads until the output read so far ends with `ending`, the child closes its
+// output, or `timeout` passes. Returns whether the output ends with `ending`.
+bool Read_until(Child &child, const std::string &ending, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto ends_well = [&] {
+        return child.output.size() >= ending.size() &&
+               child.output.compare(child.output.size() - ending.size(), ending.size(), ending) ==
+                   0;
+    };
+    while (!ends_well()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        pollfd ready{child.from_child, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            return false;
+        }
+        char buffer[65536];
+        const ssize_t n = read(child.from_child, buffer, sizeof buffer);
+        if (n <= 0) {
+            return ends_well();
+        }
+        child.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Closes the child's input, waits for it to end, and returns its exit status
+// (or -1); *peak_kib gets its peak resident memory when not null.
+int Finish(Child &child, long *peak_kib = nullptr) {
+    close(child.to_child);
+    Read_until(child, "\x01never", std::chrono::milliseconds(20000));
+    close(child.from_child);
+    int status = 0;
+    rusage usage{};
+    if (wait4(child.pid, &status, 0, &usage) != child.pid) {
+        return -1;
+    }
+    if (peak_kib != nullptr) {
+        *peak_kib = usage.ru_maxrss;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+constexpr std::chrono::milliseconds PATIENCE(5000);
+
+TEST(PipeClient, SeesEveryPromptBeforeTheProgramWaits) {
+    std::signal(SIGPIPE, SIG_IGN);
+    Child child = Start();
+    ASSERT_TRUE(Read_until(child, PROMPT, PATIENCE)) << "no first prompt";
+    const char *dialogue[] = {"create 1,1+3,3\n",  "help\n",      "bogus\n", "\n\n",
+                              "moveright 1,1+2\n", "delete 3,1\n"};
+    for (const char *line : dialogue) {
+        child.output.clear();
+        Send(child, line);
+        if (std::string(line) == "\n\n") {
+            // Blank lines bring no prompt: nothing may arrive.
+            EXPECT_FALSE(Read_until(child, PROMPT, std::chrono::milliseconds(300)));
+            EXPECT_EQ(child.output, "");
+            continue;
+        }
+        EXPECT_TRUE(Read_until(child, PROMPT, PATIENCE)) << "no prompt after " << line;
+    }
+    // Half a line is not a command yet.
+    child.output.clear();
+    Send(child, "crea");
+    EXPECT_FALSE(Read_until(child, PROMPT, std::chrono::milliseconds(300)));
+    Send(child, "te 5,5+3,3\n");
+    EXPECT_TRUE(Read_until(child, PROMPT, PATIENCE));
+    EXPECT_NE(child.output.find("X X X"), std::string::npos) << "no picture";
+
+    child.output.clear();
+    Send(child, "exit\n");
+    EXPECT_EQ(Finish(child), 0);
+    EXPECT_EQ(child.output, "");
+}
+
+TEST(PipeClient, EndOfInputEndsTheRunQuietly) {
+    for (const std::string input : {"", "create 1,1+3,3", "help\n", "create 1,1+3,3\r", "\r\n"}) {
+        Child child = Start();
+        ASSERT_TRUE(Read_until(child, PROMPT, PATIENCE));
+        Send(child, input);
+        EXPECT_EQ(Finish(child), 0) << input;
+        EXPECT_EQ(child.output.substr(child.output.size() - PROMPT.size()), PROMPT) << input;
+    }
+}
+
+// Runs rectworld on `input` and returns its peak resident memory in KiB.
+long Peak_memory_kib(const std::string &input) {
+    Child child = Start();
+    Send(child, input);
+    long peak = 0;
+    EXPECT_EQ(Finish(child, &peak), 0);
+    return peak;
+}
+
+TEST(LongLines, AreHandledWithMemoryProportionalToThem) {
+#ifdef RECTWORLD_SANITIZED
+    GTEST_SKIP() << "the sanitizers' own memory hides the program's";
+#endif
+    const std::size_t mib = 1 << 20;
+    const long baseline = Peak_memory_kib("create 1,1+3,3\nexit\n");
+    // A command word and an argument word of 8 MiB each, both read whole.
+    const long word = Peak_memory_kib(std::string(8 * mib, 'c') + "\nexit\n");
+    const long argument =
+        Peak_memory_kib("create 1,1+3," + std::string(8 * mib, '0') + "3\nexit\n");
+    // Each is held once or twice (the line and the argument copy), with room
+    // for the buffer's doubling, and nothing else grows with it.
+    EXPECT_LT(word - baseline, 3 * 8 * 1024);
+    EXPECT_LT(argument - baseline, 4 * 8 * 1024);
+    EXPECT_GT(argument - baseline, 8 * 1024 / 2); // the measure does see the line
+}
+
+} // namespace
