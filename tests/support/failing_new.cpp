@@ -26,15 +26,21 @@ static void Read_environment() {
     fail_later = from != nullptr && from[0] == '1';
 }
 
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
+// Whether the next nothrow allocation is to fail.
+static bool Next_fails() {
     if (fail_first < 0) {
         Read_environment();
     }
     const long number = ++nothrow_allocations;
-    if (fail_first > 0 && (number == fail_first || (fail_later && number > fail_first))) {
-        return nullptr;
-    }
-    // The ordinary operator new keeps allocation and delete paired, also
-    // under the sanitizers; memory really running out ends the test.
-    return ::operator new(size);
+    return fail_first > 0 && (number == fail_first || (fail_later && number > fail_first));
+}
+
+// The ordinary operator new keeps allocation and delete paired, also under
+// the sanitizers; memory really running out ends the test.
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
+    return Next_fails() ? nullptr : ::operator new(size);
+}
+
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept {
+    return Next_fails() ? nullptr : ::operator new[](size);
 }

@@ -9,7 +9,8 @@
 // What Wall_clock_seconds returns in test programs; 0 unless a test sets it.
 extern std::int64_t fixed_clock_seconds;
 
-// Nothrow allocations (every Coordinate and Rect) made so far.
+// Nothrow allocations (every Coordinate, Rect and probe, and the self-test's
+// line buffer) made so far.
 extern long nothrow_allocations;
 
 // Makes the nothrow allocation numbered `first` (counting from 1 from now on)
