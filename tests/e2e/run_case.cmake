@@ -1,7 +1,14 @@
 # Runs PROGRAM with INPUT as standard input, writes its standard output to
-# ACTUAL, and fails unless it exits with 0 and ACTUAL equals EXPECTED byte for byte.
+# ACTUAL, and fails unless it exits with 0, prints nothing on standard error
+# and ACTUAL equals EXPECTED byte for byte. With VALGRIND, the program runs
+# under memcheck, and any error or lost memory fails the case too.
+set(launcher "")
+if(VALGRIND)
+  set(launcher ${VALGRIND} -q --error-exitcode=99 --leak-check=full
+    --errors-for-leak-kinds=definite,indirect,possible)
+endif()
 execute_process(
-  COMMAND ${PROGRAM}
+  COMMAND ${launcher} ${PROGRAM}
   INPUT_FILE ${INPUT}
   OUTPUT_FILE ${ACTUAL}
   ERROR_VARIABLE errors

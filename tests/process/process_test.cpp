@@ -152,6 +152,19 @@ TEST(PipeClient, EndOfInputEndsTheRunQuietly) {
     }
 }
 
+TEST(PipeClient, InputEndingAtAnyByteEndsTheRunQuietly) {
+    // Cut inside a word, after a CR, after "help", inside a long blank stretch.
+    const std::string script = "create 1,1+3,3\r\nhelp\n\n  \nmoveright 1,1+2\ndelete 3,1\nexit\n";
+    for (std::size_t cut = 0; cut <= script.size(); ++cut) {
+        Child child = Start();
+        Send(child, script.substr(0, cut));
+        EXPECT_EQ(Finish(child), 0) << "cut at " << cut;
+        ASSERT_GE(child.output.size(), PROMPT.size());
+        EXPECT_EQ(child.output.substr(child.output.size() - PROMPT.size()), PROMPT)
+            << "cut at " << cut;
+    }
+}
+
 // Runs rectworld on `input` and returns its peak resident memory in KiB.
 long Peak_memory_kib(const std::string &input) {
     Child child = Start();

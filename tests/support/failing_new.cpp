@@ -1,10 +1,11 @@
 /*
-** A nothrow operator new that counts its calls and fails the ones a test
-** asks for. Programs set it from RECTWORLD_FAIL_AT=k (and RECTWORLD_FAIL_FROM=1
-** to fail every allocation from the k-th on); unit tests call Fail_allocations.
+** A nothrow operator new that counts its calls and fails the ones a test asks
+** for: RECTWORLD_FAIL_AT=k (with RECTWORLD_FAIL_FROM=1, every one from the k-th
+** on), or Fail_allocations. RECTWORLD_REPORT_ALLOCATIONS prints the count at exit.
 */
 #include "test_support.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -19,11 +20,18 @@ void Fail_allocations(long first, bool and_later) {
     fail_later = and_later;
 }
 
+static void Report_allocations() {
+    std::fprintf(stderr, "allocations: %ld\n", nothrow_allocations);
+}
+
 static void Read_environment() {
     const char *at = std::getenv("RECTWORLD_FAIL_AT");
     const char *from = std::getenv("RECTWORLD_FAIL_FROM");
     fail_first = at != nullptr ? std::atol(at) : 0;
     fail_later = from != nullptr && from[0] == '1';
+    if (std::getenv("RECTWORLD_REPORT_ALLOCATIONS") != nullptr) {
+        std::atexit(Report_allocations);
+    }
 }
 
 // Whether the next nothrow allocation is to fail.

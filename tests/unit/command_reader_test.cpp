@@ -76,10 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Sizes of a creation.
         Refusal{"create 1,1+2,3", BAD_L}, Refusal{"create 1,1+abc,3", BAD_L},
         Refusal{"create 79,1+3,3", TOO_LONG}, Refusal{"create 1,1+" + NINES + ",3", TOO_LONG},
-        Refusal{"create 1,1+3", MISSING_H}, Refusal{"create 1,1+,3", MISSING_H},
-        Refusal{"create 1,1+3,2", BAD_H}, Refusal{"create 1,1+3,-4", BAD_H},
-        Refusal{"create 1,24+3,3", TOO_HIGH}, Refusal{"create 1,1+3," + NINES, TOO_HIGH},
-        Refusal{"create 1,1+3,3,3", SURPLUS},
+        Refusal{"create 1,1+4294967299,3", TOO_LONG}, // saturated, not wrapped to 3
+        Refusal{"create -4294967295,1+3,3", BAD_X}, Refusal{"create 1,1+3", MISSING_H},
+        Refusal{"create 1,1+,3", MISSING_H}, Refusal{"create 1,1+3,2", BAD_H},
+        Refusal{"create 1,1+3,-4", BAD_H}, Refusal{"create 1,24+3,3", TOO_HIGH},
+        Refusal{"create 1,1+3," + NINES, TOO_HIGH}, Refusal{"create 1,1+3,3,3", SURPLUS},
         // The distance of a move.
         Refusal{"moveright 5,5+0", BAD_P}, Refusal{"moveleft 5,5+-3", BAD_P},
         Refusal{"moveright 5,5+x", BAD_P}, Refusal{"moveright 5,5+10x", SURPLUS},
