@@ -114,12 +114,22 @@ int Collision_detection(const Rect *world, const Rect *rect) {
     return count;
 }
 
-void Initialize_matrix(Matrix *matrix) {
-    for (auto &row : matrix->cells) {
+static constexpr Matrix Make_empty_matrix() {
+    Matrix matrix{};
+    for (auto &row : matrix.cells) {
         for (std::int32_t &cell : row) {
             cell = CELL_EMPTY;
         }
     }
+    return matrix;
+}
+
+// Copying a ready empty matrix lets the library's block copy clear it, the
+// fastest way this runs once per command.
+static constexpr Matrix EMPTY_MATRIX = Make_empty_matrix();
+
+void Initialize_matrix(Matrix *matrix) {
+    std::memcpy(matrix, &EMPTY_MATRIX, sizeof *matrix);
 }
 
 void Init_line_buffer(Line_buffer *line) {

@@ -7,6 +7,9 @@
 #include "aux.h"
 #include "save_rectangle_coordinates.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -104,12 +107,16 @@ Rect *Delete_rectangle(Rect *head, const Coordinate *command) {
 
 void Update_matrix(Matrix *matrix, const Rect *head) {
     for (const Rect *r = head; r != nullptr; r = r->next) {
+        // The bottom and top rows are all border; the rows between are a
+        // border cell, the inside, and a border cell.
         for (std::int32_t j = 0; j < r->h; ++j) {
-            std::int32_t *row = matrix->cells[r->y + j - 1];
-            const bool edge_row = j == 0 || j == r->h - 1;
-            for (std::int32_t i = 0; i < r->l; ++i) {
-                const bool edge = edge_row || i == 0 || i == r->l - 1;
-                row[r->x + i - 1] = edge ? CELL_BORDER : r->id;
+            std::int32_t *cell = &matrix->cells[r->y + j - 1][r->x - 1];
+            if (j == 0 || j == r->h - 1) {
+                std::fill_n(cell, r->l, CELL_BORDER);
+            } else {
+                cell[0] = CELL_BORDER;
+                std::fill_n(cell + 1, r->l - 2, r->id);
+                cell[r->l - 1] = CELL_BORDER;
             }
         }
         // The top-left inner cell; every side is at least 3, so it is inside.
@@ -120,31 +127,68 @@ void Update_matrix(Matrix *matrix, const Rect *head) {
     }
 }
 
-// Every cell prints as two characters; codes run from CELL_EMPTY (-2) to the
-// largest label, so code + 2 indexes this table.
-static constexpr char CELL_TEXT[][2] = {
-    {'.', ' '}, {'X', ' '},                                     // empty, border
-    {'+', ' '}, {'+', ' '}, {'+', ' '}, {'+', ' '}, {'+', ' '}, // inside 0-4
-    {'+', ' '}, {'+', ' '}, {'+', ' '}, {'+', ' '}, {'+', ' '}, // inside 5-9
-    {'0', ' '}, {'1', ' '}, {'2', ' '}, {'3', ' '}, {'4', ' '}, // labels 0-4
-    {'5', ' '}, {'6', ' '}, {'7', ' '}, {'8', ' '}, {'9', ' '}, // labels 5-9
-};
-
 // Each of the 25 lines is a line break and 80 cells of two characters.
 static constexpr std::size_t PICTURE_LINE = 1 + 2 * WORLD_COLUMNS;
 static constexpr std::size_t PICTURE_SIZE = PICTURE_LINE * WORLD_ROWS;
 
-void Draw_matrix(const Matrix *matrix) {
-    char picture[PICTURE_SIZE];
-    char *out = picture;
-    for (std::int32_t row = WORLD_ROWS - 1; row >= 0; --row) {
-        *out++ = '\n';
-        for (const std::int32_t cell : matrix->cells[row]) {
-            std::memcpy(out, CELL_TEXT[cell - CELL_EMPTY], 2);
-            out += 2;
+// The two characters of a cell as one 16-bit value laid out in memory as
+// the character, then a space. Free of branches, so a row is converted by
+// the compiler's vector instructions, several cells at a time.
+static inline std::uint16_t Cell_text(std::int32_t cell) {
+    const std::int32_t character = cell >= LABEL_OFFSET  ? '0' + (cell - LABEL_OFFSET)
+                                   : cell >= 0           ? '+'
+                                   : cell == CELL_BORDER ? 'X'
+                                                         : '.';
+    const auto c = static_cast<std::uint16_t>(character);
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<std::uint16_t>(c | (' ' << 8));
+    } else {
+        return static_cast<std::uint16_t>((c << 8) | ' ');
+    }
+}
+
+// The last picture printed and the matrix rows it shows, always in step:
+// between two commands the world changes little, so only the rows that
+// differ are converted again. It starts as the picture of an empty world.
+namespace {
+struct Drawn_picture {
+    char text[PICTURE_SIZE];
+    std::int32_t cells[WORLD_ROWS][WORLD_COLUMNS];
+};
+} // namespace
+
+static constexpr Drawn_picture Make_empty_picture() {
+    Drawn_picture picture{};
+    for (std::int32_t row = 0; row < WORLD_ROWS; ++row) {
+        char *line = picture.text + static_cast<std::size_t>(row) * PICTURE_LINE;
+        line[0] = '\n';
+        for (std::int32_t column = 0; column < WORLD_COLUMNS; ++column) {
+            picture.cells[row][column] = CELL_EMPTY;
+            line[1 + 2 * column] = '.';
+            line[2 + 2 * column] = ' ';
         }
     }
-    std::fwrite(picture, 1, sizeof picture, stdout);
+    return picture;
+}
+
+static constinit Drawn_picture drawn = Make_empty_picture();
+
+void Draw_matrix(const Matrix *matrix) {
+    for (std::int32_t row = 0; row < WORLD_ROWS; ++row) {
+        const std::int32_t *cells = matrix->cells[row];
+        if (std::memcmp(cells, drawn.cells[row], sizeof drawn.cells[row]) == 0) {
+            continue;
+        }
+        std::memcpy(drawn.cells[row], cells, sizeof drawn.cells[row]);
+        // The top row of the world is the first line of the picture.
+        const auto line = static_cast<std::size_t>(WORLD_ROWS - 1 - row);
+        std::uint16_t text[WORLD_COLUMNS];
+        for (std::int32_t column = 0; column < WORLD_COLUMNS; ++column) {
+            text[column] = Cell_text(cells[column]);
+        }
+        std::memcpy(drawn.text + line * PICTURE_LINE + 1, text, sizeof text);
+    }
+    std::fwrite(drawn.text, 1, sizeof drawn.text, stdout);
 }
 
 // The creation branch of a turn: the limit, then the overlap test, then the

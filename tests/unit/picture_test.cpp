@@ -62,4 +62,17 @@ TEST_F(PictureTest, NeighboursShowTwoAdjacentBorderColumns) {
     EXPECT_EQ(Picture_row(Picture_of(list), 2), "X 0 X X 1 + X " + Repeat(". ", 73));
 }
 
+TEST_F(PictureTest, EachPictureShowsTheMatrixAsItIsNow) {
+    // Rows that were drawn before must not leak into a later picture.
+    Place(1, 1, 3, 3, 5);
+    const std::string first = Picture_of(list);
+    list->x = 2; // the same rows, other cells
+    const std::string moved = Picture_of(list);
+    EXPECT_EQ(Picture_row(moved, 2), ". X 5 X " + Repeat(". ", 76));
+    EXPECT_NE(first, moved);
+    list->id = 6;
+    EXPECT_EQ(Picture_row(Picture_of(list), 2), ". X 6 X " + Repeat(". ", 76));
+    EXPECT_EQ(Picture_of(nullptr), Repeat("\n" + EMPTY_ROW, 25));
+}
+
 } // namespace

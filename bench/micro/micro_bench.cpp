@@ -1,0 +1,104 @@
+/*
+** Micro-benchmarks of the per-command hot paths: drawing the picture,
+** filling the matrix, settling a full world, and checking command lines.
+** What they print is meant for /dev/null; the results go to --benchmark_out.
+*/
+#include "aux.h"
+#include "command_reader.h"
+#include "draw_rectangle.h"
+#include "save_rectangle_coordinates.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Ten rectangles resting side by side and stacked, as a busy world looks.
+Rect *Full_world() {
+    Rect *list = nullptr;
+    for (std::int32_t i = 0; i < MAX_RECTANGLES; ++i) {
+        const Coordinate c{'c', 1 + 8 * (i % 5), 1 + 6 * (i / 5), 6, 5, 0};
+        list = Add_rect(list, &c);
+    }
+    return list;
+}
+
+// The program's own output buffering, so a picture costs what it costs there.
+void Buffer_output() {
+    static char buffer[1 << 16];
+    static bool done = false;
+    if (!done) {
+        done = std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer) == 0;
+    }
+}
+
+// Draws the same world again and again: what a refused command costs.
+void BM_Draw_matrix_unchanged(benchmark::State &state) {
+    Buffer_output();
+    Rect *list = Full_world();
+    Matrix matrix;
+    Initialize_matrix(&matrix);
+    Update_matrix(&matrix, list);
+    for (auto _ : state) {
+        Draw_matrix(&matrix);
+    }
+    Free_all_rect(list);
+}
+BENCHMARK(BM_Draw_matrix_unchanged);
+
+// Draws two worlds by turns that differ in every row: the worst case.
+void BM_Draw_matrix_every_row_changed(benchmark::State &state) {
+    Buffer_output();
+    Matrix matrices[2];
+    for (std::int32_t i = 0; i < 2; ++i) {
+        const Coordinate tall{'c', 1 + 10 * i, 1, 5, WORLD_ROWS, 0};
+        Rect *list = Add_rect(nullptr, &tall);
+        Initialize_matrix(&matrices[i]);
+        Update_matrix(&matrices[i], list);
+        Free_all_rect(list);
+    }
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        Draw_matrix(&matrices[turn ^= 1]);
+    }
+}
+BENCHMARK(BM_Draw_matrix_every_row_changed);
+
+void BM_Update_matrix(benchmark::State &state) {
+    Rect *list = Full_world();
+    Matrix matrix;
+    for (auto _ : state) {
+        Initialize_matrix(&matrix);
+        Update_matrix(&matrix, list);
+        benchmark::DoNotOptimize(matrix);
+    }
+    Free_all_rect(list);
+}
+BENCHMARK(BM_Update_matrix);
+
+void BM_Update_rect_full_world(benchmark::State &state) {
+    Rect *list = Full_world();
+    for (auto _ : state) {
+        Update_rect(list); // everything already rests: the common case after a command
+    }
+    Free_all_rect(list);
+}
+BENCHMARK(BM_Update_rect_full_world);
+
+void BM_Command_verify(benchmark::State &state) {
+    const char *lines[] = {"create 10,5+4,3", "moveright 12,2+7", "delete 40,1", "create 79,1+3,3"};
+    char line[32];
+    Coordinate command{};
+    for (auto _ : state) {
+        for (const char *text : lines) {
+            std::memcpy(line, text, std::strlen(text) + 1);
+            benchmark::DoNotOptimize(Command_verify(line, &command));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 4);
+}
+BENCHMARK(BM_Command_verify);
+
+} // namespace
