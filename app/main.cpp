@@ -30,7 +30,7 @@ int main() {
         list = Apply_command(list, command, &matrix);
     }
     delete command;
-    list = Free_all_rect(list);
+    Free_all_rect(list);
     std::fflush(stdout);
     return 0;
 }

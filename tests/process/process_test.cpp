@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -28,7 +29,8 @@ struct Child {
     std::string output; // everything read so far
 };
 
-Child Start() {
+// Starts rectworld reading from `input_fd` when it is given, else from a pipe.
+Child Start(int input_fd = -1) {
     int in[2];
     int out[2];
     Child child;
@@ -38,7 +40,7 @@ Child Start() {
     }
     child.pid = fork();
     if (child.pid == 0) {
-        dup2(in[0], 0);
+        dup2(input_fd >= 0 ? input_fd : in[0], 0);
         dup2(out[1], 1);
         close(in[0]);
         close(in[1]);
@@ -163,6 +165,21 @@ TEST(PipeClient, InputEndingAtAnyByteEndsTheRunQuietly) {
         EXPECT_EQ(child.output.substr(child.output.size() - PROMPT.size()), PROMPT)
             << "cut at " << cut;
     }
+}
+
+TEST(PipeClient, ThreeHundredThousandHelpsInARowEndNormally) {
+    std::FILE *input = std::tmpfile();
+    ASSERT_NE(input, nullptr);
+    for (int i = 0; i < 300000; ++i) {
+        std::fputs("help\n", input);
+    }
+    std::fflush(input);
+    std::rewind(input);
+    Child child = Start(fileno(input));
+    EXPECT_EQ(Finish(child), 0);
+    std::fclose(input);
+    const std::size_t help_answer = 476; // "List of commands:" and the help text
+    EXPECT_EQ(child.output.size(), 300001 * PROMPT.size() + 300000 * help_answer);
 }
 
 // Runs rectworld on `input` and returns its peak resident memory in KiB.
