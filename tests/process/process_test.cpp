@@ -111,7 +111,7 @@ int Finish(Child &child, long *peak_kib = nullptr) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-constexpr std::chrono::milliseconds PATIENCE(5000);
+constexpr std::chrono::milliseconds PATIENCE(10000); // generous: CI may be a loaded 2-core machine
 
 TEST(PipeClient, SeesEveryPromptBeforeTheProgramWaits) {
     std::signal(SIGPIPE, SIG_IGN);

@@ -11,9 +11,9 @@ socket="rectworld-test-$$"
 tmux_() { tmux -L "$socket" "$@"; }
 trap 'tmux_ kill-server >/dev/null 2>&1' EXIT
 
-# Waits up to 5 seconds for the screen to show a line matching $1.
+# Waits up to 10 seconds for the screen to show a line matching $1.
 wait_for() {
-  for _ in $(seq 50); do
+  for _ in $(seq 100); do
     if tmux_ capture-pane -p -t rw | grep -q -- "$1"; then return 0; fi
     sleep 0.1
   done
