@@ -130,7 +130,7 @@ static int Rectangle_areas(Coordinate *command, Matrix *matrix) {
     const std::int32_t places[][2] = {{8, 3}, {12, 5}};
     for (const auto &place : places) {
         Set_record(command, 'c', place[0], place[1], 12, 5, 0);
-        if (Valid_action(list, command->x, command->y, 5, 12, NEW_RECT_ID) == 0) {
+        if (Valid_action(list, command->x, command->y, command->h, command->l, NEW_RECT_ID) == 0) {
             list = Add_rect(list, command);
             std::fputs("\nError creating an rectangle over another, test 1\n", stdout);
             result = 1;

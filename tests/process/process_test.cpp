@@ -65,6 +65,25 @@ void Send(Child &child, const std::string &text) {
     }
 }
 
+enum class Read { SOME, END, TIMEOUT };
+
+// Appends to the child's output whatever arrives before `deadline`.
+Read Read_more(Child &child, std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd ready{child.from_child, POLLIN, 0};
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+        return Read::TIMEOUT;
+    }
+    char buffer[65536];
+    const ssize_t n = read(child.from_child, buffer, sizeof buffer);
+    if (n <= 0) {
+        return Read::END;
+    }
+    child.output.append(buffer, static_cast<std::size_t>(n));
+    return Read::SOME;
+}
+
 // Reads until the output read so far ends with `ending`, the child closes its
 // output, or `timeout` passes. Returns whether the output ends with `ending`.
 bool Read_until(Child &child, const std::string &ending, std::chrono::milliseconds timeout) {
@@ -75,21 +94,9 @@ bool Read_until(Child &child, const std::string &ending, std::chrono::millisecon
                    0;
     };
     while (!ends_well()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return false;
-        }
-        pollfd ready{child.from_child, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
-            return false;
-        }
-        char buffer[65536];
-        const ssize_t n = read(child.from_child, buffer, sizeof buffer);
-        if (n <= 0) {
+        if (Read_more(child, deadline) != Read::SOME) {
             return ends_well();
         }
-        child.output.append(buffer, static_cast<std::size_t>(n));
     }
     return true;
 }
@@ -98,7 +105,9 @@ bool Read_until(Child &child, const std::string &ending, std::chrono::millisecon
 // (or -1); *peak_kib gets its peak resident memory when not null.
 int Finish(Child &child, long *peak_kib = nullptr) {
     close(child.to_child);
-    Read_until(child, "\x01never", std::chrono::milliseconds(20000));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Read_more(child, deadline) == Read::SOME) {
+    }
     close(child.from_child);
     int status = 0;
     rusage usage{};
