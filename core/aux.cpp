@@ -13,7 +13,6 @@
 #include <cstring>
 #include <new>
 #include <random>
-#include <streambuf>
 
 std::int32_t Random_id(const Rect *head) {
     // A Lehmer generator has full period, so every residue modulo 10 comes up
@@ -169,24 +168,14 @@ static bool Grow_line_buffer(Line_buffer *line) {
     return true;
 }
 
-// The next byte of input, or EOF. Whatever has been printed is flushed first
-// when the input has nothing ready, so a prompt is always seen before the
-// program waits, while bulk input is answered with few large writes.
-static int Next_byte(std::streambuf *input) {
-    if (input->in_avail() <= 0) {
-        std::fflush(stdout);
-    }
-    return input->sbumpc();
-}
-
 static bool Is_space(int c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-int Get_str_input(std::streambuf *input, Line_buffer *line) {
-    int c = Next_byte(input);
+int Get_str_input(Console *input, Line_buffer *line) {
+    int c = Console_next_byte(input);
     while (c != EOF && Is_space(c)) {
-        c = Next_byte(input);
+        c = Console_next_byte(input);
     }
     if (c == EOF) {
         line->text[0] = '\0';
@@ -195,7 +184,7 @@ int Get_str_input(std::streambuf *input, Line_buffer *line) {
     std::size_t length = 0;
     bool keep = true; // false once a NUL or a lack of memory ends the text
     bool cut_short = false;
-    for (; c != EOF && c != '\n'; c = Next_byte(input)) {
+    for (; c != EOF && c != '\n'; c = Console_next_byte(input)) {
         if (!keep) {
             continue;
         }
@@ -212,6 +201,11 @@ int Get_str_input(std::streambuf *input, Line_buffer *line) {
             continue;
         }
         line->text[length++] = static_cast<char>(c);
+    }
+    // A line cut short by a fault of either stream is not played.
+    if (c == EOF && input->state != CONSOLE_ENDED) {
+        line->text[0] = '\0';
+        return 0;
     }
     // A carriage return that ends the line belongs to its line break.
     if (!cut_short && length > 0 && line->text[length - 1] == '\r') {

@@ -4,10 +4,10 @@
 */
 #pragma once
 
+#include "console.h"
 #include "rectworld.h"
 
 #include <cstddef>
-#include <iosfwd>
 
 // Modes of Is_there_a_rectangle.
 inline constexpr int POINT_TEST = 0;
@@ -57,10 +57,10 @@ void Free_line_buffer(Line_buffer *line);
 
 // Skips white space (blank lines included), then reads one whole line into
 // `line`, without its line break, the carriage return before it, or anything
-// from a NUL byte on. Returns 1 for a line, 0 at the end of input. Standard
-// output is flushed whenever reading is about to wait for input. A line that
-// cannot be held prints a message and reads as an empty line.
-int Get_str_input(std::streambuf *input, Line_buffer *line);
+// from a NUL byte on. Returns 1 for a line; 0 when the input has ended or
+// failed (the console's state says which); a line cut short by a failure is
+// dropped. A line that cannot be held prints a message and reads as empty.
+int Get_str_input(Console *input, Line_buffer *line);
 
 // Lowers the ASCII capitals of the text in place; every other byte is kept.
 void Str_to_lower(char *text);

@@ -284,13 +284,14 @@ int Command_verify(char *line, Coordinate *command) {
 static const char PROMPT[] =
     "\n\nYour command (or \"exit\" to leave and \"help\" for a user manual): ";
 
-int Read_commands(std::streambuf *input, Coordinate *command) {
+int Read_commands(Console *input, Coordinate *command) {
     Line_buffer line;
     Init_line_buffer(&line);
     int result = 0;
     // A loop, not a call to itself, answers "help", however many come in a row.
-    for (;;) {
-        std::fputs(PROMPT, stdout);
+    // A failed output stops the run before the next line is read.
+    while (Console_usable(input)) {
+        Console_prompt(input, PROMPT);
         if (Get_str_input(input, &line) == 0) {
             break;
         }

@@ -4,14 +4,14 @@
 */
 #pragma once
 
+#include "console.h"
 #include "rectworld.h"
-
-#include <iosfwd>
 
 // Prompts and reads lines from `input` until one is accepted; answers "help"
 // and refused lines itself. Returns 1 with `command` filled for an accepted
-// create, move or delete; 0 for "exit" or at the end of input.
-int Read_commands(std::streambuf *input, Coordinate *command);
+// create, move or delete; 0 for "exit", at the end of input, and once either
+// standard stream has failed (the console's state says which).
+int Read_commands(Console *input, Coordinate *command);
 
 // Checks a lower-cased line, cutting it up in place (it keeps only its first
 // word). Returns 0 for "exit" or "help" (command untouched) and for an accepted

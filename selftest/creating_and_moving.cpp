@@ -4,6 +4,7 @@
 */
 #include "aux.h"
 #include "command_reader.h"
+#include "console.h"
 #include "draw_rectangle.h"
 #include "save_rectangle_coordinates.h"
 
@@ -194,6 +195,7 @@ int main() {
     Coordinate *command = new (std::nothrow) Coordinate{};
     if (command == nullptr) {
         std::fputs("Error, insuficient memory (coordinate)", stdout);
+        Finish_output("rectworld_selftest");
         return 1;
     }
     Matrix matrix;
@@ -215,11 +217,12 @@ int main() {
     std::printf("\n3rd test, rectangles over rectangles: %s\n", Verdict(results[2]));
     std::printf("\n4th test, moving rectangles: %s\n", Verdict(results[3]));
     delete command;
-    // A failed scenario must fail the run, so that scripts and CI see it.
+    // A report that could not be written, or a failed scenario, fails the run.
+    int status = Finish_output("rectworld_selftest");
     for (const int result : results) {
         if (result != 0) {
-            return 1;
+            status = 1;
         }
     }
-    return 0;
+    return status;
 }

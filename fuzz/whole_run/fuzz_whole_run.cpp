@@ -5,14 +5,13 @@
 */
 #include "aux.h"
 #include "command_reader.h"
+#include "console.h"
 #include "draw_rectangle.h"
 #include "save_rectangle_coordinates.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
-#include <string>
 
 static void Require(bool holds, const char *what) {
     if (!holds) {
@@ -51,7 +50,8 @@ static void Check_world(const Rect *list) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    std::stringbuf input(std::string(reinterpret_cast<const char *>(data), size));
+    static Console input;
+    Console_from_text(&input, reinterpret_cast<const char *>(data), size);
     Coordinate command{};
     Rect *list = nullptr;
     Matrix matrix;

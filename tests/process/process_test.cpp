@@ -1,6 +1,7 @@
 /*
 ** rectworld driven through pipes by a client that writes a command and
-** waits for the next prompt, and measured for memory on very long lines.
+** waits for the next prompt, measured for memory on very long lines, and
+** run on broken streams: read errors, failed writes, a reader that goes away.
 */
 #include <gtest/gtest.h>
 
@@ -8,9 +9,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -215,6 +219,145 @@ TEST(LongLines, AreHandledWithMemoryProportionalToThem) {
     EXPECT_LT(word - baseline, 3 * 8 * 1024);
     EXPECT_LT(argument - baseline, 4 * 8 * 1024);
     EXPECT_GT(argument - baseline, 8 * 1024 / 2); // the measure does see the line
+}
+
+// ---- Faults of the standard streams ----
+
+// A file of `count` lines `line`, open for reading from its start.
+int Command_file(const std::string &line, int count) {
+    std::FILE *file = std::tmpfile();
+    EXPECT_NE(file, nullptr);
+    for (int i = 0; i < count; ++i) {
+        std::fputs(line.c_str(), file);
+    }
+    std::fflush(file);
+    const int fd = fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
+    std::fclose(file);
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+constexpr int CLOSED = -1;
+
+struct Ending {
+    int status;         // the exit status, or 128 + the signal that ended it
+    std::string errors; // all it wrote on standard error
+};
+
+// Runs `program` with `in` and `out` as its standard input and output (CLOSED
+// leaves one closed) and SIGPIPE ignored or at its default, and waits for it.
+Ending Run_on(int in, int out, bool ignore_sigpipe, const char *program = RECTWORLD_PROGRAM) {
+    int errors[2];
+    EXPECT_EQ(pipe2(errors, O_CLOEXEC), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
+        dup2(errors[1], 2);
+        in == CLOSED ? close(0) : dup2(in, 0);
+        out == CLOSED ? close(1) : dup2(out, 1);
+        execl(program, program, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(errors[1]);
+    Ending ending{-1, ""};
+    char buffer[4096];
+    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) {
+        ending.errors.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(errors[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid) {
+        ending.status = WIFEXITED(status)     ? WEXITSTATUS(status)
+                        : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                              : -1;
+    }
+    return ending;
+}
+
+TEST(StreamFaults, EachIsToldOnStandardErrorWithStatusOne) {
+    struct Case {
+        const char *what;
+        const char *input;  // a path, "" for a few commands, null for closed
+        const char *output; // a path, null for closed
+        std::string errors;
+    };
+    const Case cases[] = {
+        {"input is a directory", "/", "/dev/null",
+         "rectworld: error reading standard input: Is a directory\n"},
+        {"input closed", nullptr, "/dev/null",
+         "rectworld: error reading standard input: Bad file descriptor\n"},
+        {"output full", "", "/dev/full", "rectworld: write error: No space left on device\n"},
+        {"output closed", "", nullptr, "rectworld: write error: Bad file descriptor\n"},
+    };
+    for (const Case &c : cases) {
+        const int in = c.input == nullptr ? CLOSED
+                       : *c.input == '\0' ? Command_file("create 1,1+3,3\n", 3)
+                                          : open(c.input, O_RDONLY | O_CLOEXEC);
+        const int out = c.output == nullptr ? CLOSED : open(c.output, O_WRONLY | O_CLOEXEC);
+        const Ending ending = Run_on(in, out, true);
+        EXPECT_EQ(ending.status, 1) << c.what;
+        EXPECT_EQ(ending.errors, c.errors) << c.what;
+        for (const int fd : {in, out}) {
+            if (fd != CLOSED) {
+                close(fd);
+            }
+        }
+    }
+}
+
+// A reader that takes a little of the output and goes away, with 200,000
+// commands waiting on standard input: a creation and a deletion in turn,
+// each of which makes one allocation, which the counting build reports.
+struct Gone_reader {
+    Ending ending;
+    long commands_played; // counted by the allocations, when counted
+    std::chrono::milliseconds took;
+};
+
+Gone_reader Reader_goes_away(bool ignore_sigpipe, const char *program) {
+    const int in = Command_file("create 1,1+3,3\ndelete 1,1\n", 100000);
+    int out[2]; // close-on-exec: rectworld must hold no reader of its own output
+    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+    const auto start = std::chrono::steady_clock::now();
+    std::thread reader([&] {
+        char buffer[100];
+        EXPECT_GT(read(out[0], buffer, sizeof buffer), 0);
+        close(out[0]);
+    });
+    setenv("RECTWORLD_REPORT_ALLOCATIONS", "1", 1);
+    Gone_reader gone{Run_on(in, out[1], ignore_sigpipe, program), -1, {}};
+    unsetenv("RECTWORLD_REPORT_ALLOCATIONS");
+    close(out[1]);
+    close(in);
+    reader.join();
+    gone.took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    const std::string count = "allocations: ";
+    const std::size_t at = gone.ending.errors.find(count);
+    if (at != std::string::npos) {
+        // The command record is the one allocation that is not a command's.
+        gone.commands_played = std::atol(gone.ending.errors.c_str() + at + count.size()) - 1;
+        gone.ending.errors.erase(at);
+    }
+    return gone;
+}
+
+TEST(StreamFaults, AReaderThatGoesAwayStopsTheRunAtTheFirstFailedWrite) {
+    const Gone_reader gone = Reader_goes_away(true, RECTWORLD_COUNTING_PROGRAM);
+    EXPECT_EQ(gone.ending.status, 1);
+    EXPECT_EQ(gone.ending.errors, "rectworld: write error: Broken pipe\n");
+    // What fills the pipe and the output buffer, about 32 pictures, and the
+    // command whose write failed; not the thousands still waiting.
+    EXPECT_GT(gone.commands_played, 0);
+    EXPECT_LT(gone.commands_played, 100);
+    EXPECT_LT(gone.took, std::chrono::seconds(5));
+}
+
+TEST(StreamFaults, AReaderThatGoesAwayWithSigpipeAtItsDefaultKillsTheRunAsItWouldCat) {
+    const Gone_reader gone = Reader_goes_away(false, RECTWORLD_PROGRAM);
+    EXPECT_EQ(gone.ending.status, 128 + SIGPIPE);
+    EXPECT_EQ(gone.ending.errors, "");
+    EXPECT_LT(gone.took, std::chrono::seconds(5));
 }
 
 } // namespace

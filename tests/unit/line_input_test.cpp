@@ -1,6 +1,7 @@
 /*
 ** Reading lines from the console and the prompt loop: blank lines, line
-** ends, NUL bytes, lines of any length, "help" and the end of input.
+** ends, NUL bytes, lines of any length, "help", the end of input and a read
+** that fails.
 */
 #include "aux.h"
 #include "capture.h"
@@ -8,26 +9,36 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
-// Every line that Get_str_input reads from `input` until its end.
-std::vector<std::string> Lines_of(const std::string &input) {
-    std::stringbuf source(input);
+using Lines = std::vector<std::string>;
+
+// Every line that Get_str_input reads from `console` until it stops.
+Lines Lines_from(Console *console) {
     Line_buffer line;
     Init_line_buffer(&line);
-    std::vector<std::string> lines;
-    while (Get_str_input(&source, &line) == 1) {
+    Lines lines;
+    while (Get_str_input(console, &line) == 1) {
         lines.emplace_back(line.text);
     }
     Free_line_buffer(&line);
     return lines;
 }
 
-using Lines = std::vector<std::string>;
+// Every line that Get_str_input reads from the text `input`.
+Lines Lines_of(const std::string &input) {
+    Console source;
+    Console_from_text(&source, input.data(), input.size());
+    return Lines_from(&source);
+}
 
 TEST(GetStrInput, SplitsInputIntoLines) {
     struct Case {
@@ -59,6 +70,45 @@ TEST(GetStrInput, ReadsALineOfSeveralMebibytesWhole) {
     EXPECT_EQ(Lines_of(long_line + "\nnext\n"), (Lines{long_line, "next"}));
 }
 
+TEST(ConsoleInput, AReadThatFailsPartWayIsToldApartFromTheEnd) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string sent = "create 1,1+3,3\nhel";
+    ASSERT_EQ(write(fds[1], sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+    // With the writer still there and nothing more coming, a non-blocking read fails.
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    Console console;
+    Open_console(&console, fds[0]);
+    EXPECT_EQ(Lines_from(&console), Lines{"create 1,1+3,3"}); // the cut line is not played
+    EXPECT_EQ(console.state, CONSOLE_READ_FAILED);
+    EXPECT_EQ(console.error, EAGAIN);
+    // Nothing reads after a failure, even once input is there again.
+    ASSERT_EQ(write(fds[1], "exit\n", 5), 5);
+    EXPECT_EQ(Lines_from(&console), Lines{});
+    char left[8];
+    EXPECT_EQ(read(fds[0], left, sizeof left), 5);
+    close(fds[0]);
+    close(fds[1]);
+}
+
+TEST(ConsoleInput, TheEndOfInputIsFinal) {
+    std::FILE *file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fputs("help\nhel", file);
+    std::fflush(file);
+    std::rewind(file);
+    Console console;
+    Open_console(&console, fileno(file));
+    // A last line without its line break still counts, as at a terminal's Ctrl-D.
+    EXPECT_EQ(Lines_from(&console), (Lines{"help", "hel"}));
+    EXPECT_EQ(console.state, CONSOLE_ENDED);
+    // What comes after the end, as a terminal gives after a second Ctrl-D, is not read.
+    std::fputs("\nexit\n", file);
+    std::fflush(file);
+    EXPECT_EQ(Lines_from(&console), Lines{});
+    std::fclose(file);
+}
+
 TEST(StrToLower, LowersOnlyAsciiCapitals) {
     std::string text = "CrEaTe 1,1+3,3 \xC3\x89Z@[`{";
     Str_to_lower(text.data());
@@ -72,7 +122,8 @@ struct Session {
 };
 
 Session Read_from(const std::string &input) {
-    std::stringbuf source(input);
+    Console source;
+    Console_from_text(&source, input.data(), input.size());
     Session session{-1, {}, ""};
     session.output = Output_of([&] { session.result = Read_commands(&source, &session.command); });
     return session;

@@ -1,0 +1,65 @@
+/*
+** The console: standard input read in blocks of our own, the prompt, and
+** the faults of both standard streams (read errors, failed writes).
+*/
+#pragma once
+
+#include <cstddef>
+
+enum Console_state {
+    CONSOLE_OPEN,
+    CONSOLE_ENDED,        // the input has ended; nothing reads again
+    CONSOLE_READ_FAILED,  // reading the input failed; error holds why
+    CONSOLE_WRITE_FAILED, // writing standard output failed; error holds why
+};
+
+inline constexpr std::size_t CONSOLE_BLOCK_SIZE = 1 << 16;
+
+// Where the lines come from. Bytes are handed out from [next, end); when
+// they run out, the console reads the next block, unless it is a fixed text.
+struct Console {
+    int fd; // -1: the input is the fixed text that next and end bound
+    const char *next;
+    const char *end;
+    Console_state state;
+    int error; // errno of the failed read or write
+    char block[CONSOLE_BLOCK_SIZE];
+};
+
+// Makes `console` read the file descriptor `fd` (standard input: 0).
+void Open_console(Console *console, int fd);
+
+// Makes `console` read `size` bytes at `text`, which must outlive it, and end there.
+void Console_from_text(Console *console, const char *text, std::size_t size);
+
+// Prints `prompt`. Nothing is flushed yet: that happens when reading would wait.
+void Console_prompt(Console *console, const char *prompt);
+
+// Returns false once either standard stream has failed, noting a failed
+// output with its reason first; true otherwise, also after the end of input
+// (reading then says so at once).
+bool Console_usable(Console *console);
+
+// Refills the block and returns its first byte, or EOF (see Console_next_byte).
+int Console_refill(Console *console);
+
+// Returns the next byte of input, or EOF at the end of input, on a read error
+// (EINTR is retried) and when the output flushed before a wait fails; the
+// console's state says which. Whatever has been printed is flushed before
+// the console reads anew, so a prompt is always seen before the program
+// waits, while bulk input is answered with few large writes.
+inline int Console_next_byte(Console *console) {
+    if (console->next < console->end) {
+        return static_cast<unsigned char>(*console->next++);
+    }
+    return Console_refill(console);
+}
+
+// Flushes standard output and reports a fault of either stream on standard
+// error as "<program>: <what failed>: <reason>". Returns 0 when there was
+// none, 1 otherwise: the program's exit status.
+int Close_console(Console *console, const char *program);
+
+// Flushes standard output. Returns 0, or 1 after reporting on standard error
+// as "<program>: write error: <reason>" that some write failed.
+int Finish_output(const char *program);
