@@ -8,6 +8,7 @@
 #include "save_rectangle_coordinates.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 int main() {
@@ -25,6 +26,11 @@ int main() {
     }
     Console console;
     Open_console(&console, 0);
+    if (Console_for_a_person(&console)) {
+        Console_edit_lines(&console);
+        const char *no_colour = std::getenv("NO_COLOR");
+        Set_picture_colours(no_colour == nullptr || *no_colour == '\0');
+    }
     Matrix matrix;
     while (Read_commands(&console, command) == 1) {
         list = Apply_command(list, command, &matrix);

@@ -5,7 +5,9 @@
 #include "console.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <unistd.h>
@@ -16,6 +18,23 @@ void Open_console(Console *console, int fd) {
     console->end = console->block;
     console->state = CONSOLE_OPEN;
     console->error = 0;
+    console->at_terminal = fd >= 0 && isatty(fd) == 1 && isatty(STDOUT_FILENO) == 1;
+    console->editor = CLOSED_LINE_EDITOR;
+}
+
+bool Console_for_a_person(const Console *console) {
+    const char *term = std::getenv("TERM");
+    return console->at_terminal && term != nullptr && *term != '\0' &&
+           std::strcmp(term, "dumb") != 0;
+}
+
+bool Console_edit_lines(Console *console) {
+    std::setlocale(LC_CTYPE, "");
+    if (console->fd != STDIN_FILENO || !Open_line_editor(&console->editor, stdin, stdout)) {
+        std::setlocale(LC_CTYPE, "C");
+        return false;
+    }
+    return true;
 }
 
 void Console_from_text(Console *console, const char *text, std::size_t size) {
@@ -24,8 +43,17 @@ void Console_from_text(Console *console, const char *text, std::size_t size) {
     console->end = text + size;
 }
 
-void Console_prompt(Console *, const char *prompt) {
-    std::fputs(prompt, stdout);
+void Console_prompt(Console *console, const char *prompt) {
+    if (console->editor.edit == nullptr) {
+        std::fputs(prompt, stdout);
+        return;
+    }
+    // The editor draws the last line itself, so that it knows where the
+    // line being typed starts, also when a narrow terminal wraps it.
+    const char *last_line = std::strrchr(prompt, '\n');
+    last_line = last_line == nullptr ? prompt : last_line + 1;
+    std::fwrite(prompt, 1, static_cast<std::size_t>(last_line - prompt), stdout);
+    console->editor.prompt = last_line;
 }
 
 // Notes that standard output failed, keeping the reason of the first failure.
@@ -58,17 +86,26 @@ int Console_refill(Console *console) {
         Output_failed(console, errno);
         return EOF;
     }
+    const char *bytes = console->block;
     ssize_t got;
-    do {
-        got = read(console->fd, console->block, sizeof console->block);
-    } while (got < 0 && errno == EINTR);
+    if (console->editor.edit != nullptr) {
+        int size;
+        bytes = Edit_line(&console->editor, &size);
+        got = bytes == nullptr ? (size < 0 ? -1 : 0) : size;
+        // Blank lines bring no new prompt, as when the terminal echoes them.
+        console->editor.prompt = "";
+    } else {
+        do {
+            got = read(console->fd, console->block, sizeof console->block);
+        } while (got < 0 && errno == EINTR);
+    }
     if (got <= 0) {
         console->state = got == 0 ? CONSOLE_ENDED : CONSOLE_READ_FAILED;
         console->error = got == 0 ? 0 : errno;
         return EOF;
     }
-    console->next = console->block;
-    console->end = console->block + got;
+    console->next = bytes;
+    console->end = bytes + got;
     return static_cast<unsigned char>(*console->next++);
 }
 
@@ -86,6 +123,10 @@ static int Flush_output() {
 }
 
 int Close_console(Console *console, const char *program) {
+    Close_line_editor(&console->editor);
+    if (console->state == CONSOLE_ENDED && console->at_terminal) {
+        std::fputc('\n', stdout);
+    }
     // The output that was made goes out before the reason it stops is told.
     int write_error = console->state == CONSOLE_WRITE_FAILED ? console->error : Flush_output();
     int status = 0;

@@ -4,6 +4,8 @@
 */
 #pragma once
 
+#include "line_editor.h"
+
 #include <cstddef>
 
 enum Console_state {
@@ -16,23 +18,36 @@ enum Console_state {
 inline constexpr std::size_t CONSOLE_BLOCK_SIZE = 1 << 16;
 
 // Where the lines come from. Bytes are handed out from [next, end); when
-// they run out, the console reads the next block, unless it is a fixed text.
+// they run out, the console reads the next block, or the next edited line,
+// unless it is a fixed text.
 struct Console {
     int fd; // -1: the input is the fixed text that next and end bound
     const char *next;
     const char *end;
     Console_state state;
-    int error; // errno of the failed read or write
+    int error;          // errno of the failed read or write
+    bool at_terminal;   // the input and standard output are both a terminal
+    Line_editor editor; // open when lines are edited
     char block[CONSOLE_BLOCK_SIZE];
 };
 
-// Makes `console` read the file descriptor `fd` (standard input: 0).
+// Makes `console` read the file descriptor `fd` (standard input: 0) plainly.
 void Open_console(Console *console, int fd);
+
+// Returns whether a person is at the console: its input and standard output
+// are both a terminal, and TERM is set and is not "dumb".
+bool Console_for_a_person(const Console *console);
+
+// Turns line editing on, with the user's locale for characters so that typed
+// UTF-8 is edited whole. Returns false, with nothing changed, when the build
+// has no line editing or the terminal does not allow it.
+bool Console_edit_lines(Console *console);
 
 // Makes `console` read `size` bytes at `text`, which must outlive it, and end there.
 void Console_from_text(Console *console, const char *text, std::size_t size);
 
-// Prints `prompt`. Nothing is flushed yet: that happens when reading would wait.
+// Prints `prompt`; with line editing, only up to its last line, which the
+// editor shows. Nothing is flushed yet: that happens when reading would wait.
 void Console_prompt(Console *console, const char *prompt);
 
 // Returns false once either standard stream has failed, noting a failed
@@ -55,6 +70,8 @@ inline int Console_next_byte(Console *console) {
     return Console_refill(console);
 }
 
+// Ends line editing; after the end of input at a terminal, ends the last
+// prompt's line so that the shell's prompt starts on a line of its own.
 // Flushes standard output and reports a fault of either stream on standard
 // error as "<program>: <what failed>: <reason>". Returns 0 when there was
 // none, 1 otherwise: the program's exit status.

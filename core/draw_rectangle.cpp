@@ -173,7 +173,70 @@ static constexpr Drawn_picture Make_empty_picture() {
 
 static constinit Drawn_picture drawn = Make_empty_picture();
 
+// At a terminal the picture may be coloured: the same characters, with
+// attributes before each run of cells that look alike. Every attribute
+// starts with a reset, so none leaks into the next, and every line ends
+// with one.
+static bool colours = false;
+
+void Set_picture_colours(bool on) {
+    colours = on;
+}
+
+static const char *const ID_COLOURS[MAX_RECTANGLES] = {
+    "\033[0;31m", "\033[0;32m", "\033[0;33m", "\033[0;34m", "\033[0;35m",
+    "\033[0;36m", "\033[0;91m", "\033[0;92m", "\033[0;94m", "\033[0;95m",
+};
+static const char BORDER_ATTRIBUTES[] = "\033[0;1m"; // bold
+static const char EMPTY_ATTRIBUTES[] = "\033[0;2m";  // dim
+static const char RESET[] = "\033[0m";
+
+// Each cell may bring its attributes, none longer than an id's colour.
+static constexpr std::size_t COLOURED_LINE =
+    1 + WORLD_COLUMNS * (sizeof "\033[0;95m" - 1 + 2) + sizeof RESET - 1;
+
+static const char *Cell_attributes(std::int32_t cell) {
+    if (cell >= LABEL_OFFSET) {
+        return ID_COLOURS[cell - LABEL_OFFSET];
+    }
+    if (cell >= 0) {
+        return ID_COLOURS[cell];
+    }
+    return cell == CELL_BORDER ? BORDER_ATTRIBUTES : EMPTY_ATTRIBUTES;
+}
+
+static char *Put(char *out, const char *text) {
+    const std::size_t size = std::strlen(text);
+    std::memcpy(out, text, size);
+    return out + size;
+}
+
+static void Draw_coloured(const Matrix *matrix) {
+    static char text[COLOURED_LINE * WORLD_ROWS];
+    char *out = text;
+    for (std::int32_t row = WORLD_ROWS - 1; row >= 0; --row) {
+        *out++ = '\n';
+        const char *current = nullptr;
+        for (const std::int32_t cell : matrix->cells[row]) {
+            const char *attributes = Cell_attributes(cell);
+            if (attributes != current) {
+                out = Put(out, attributes);
+                current = attributes;
+            }
+            const std::uint16_t characters = Cell_text(cell);
+            std::memcpy(out, &characters, sizeof characters);
+            out += sizeof characters;
+        }
+        out = Put(out, RESET);
+    }
+    std::fwrite(text, 1, static_cast<std::size_t>(out - text), stdout);
+}
+
 void Draw_matrix(const Matrix *matrix) {
+    if (colours) {
+        Draw_coloured(matrix);
+        return;
+    }
     for (std::int32_t row = 0; row < WORLD_ROWS; ++row) {
         const std::int32_t *cells = matrix->cells[row];
         if (std::memcmp(cells, drawn.cells[row], sizeof drawn.cells[row]) == 0) {

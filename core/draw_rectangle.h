@@ -28,8 +28,16 @@ Rect *Delete_rectangle(Rect *head, const Coordinate *command);
 // Writes every rectangle of the list into the matrix, over what it holds.
 void Update_matrix(Matrix *matrix, const Rect *head);
 
-// Prints the matrix on standard output, top row first, in one write.
+// Prints the matrix on standard output, top row first, in one write. It
+// keeps the last picture it printed in a file-scope record and converts only
+// the rows that changed since (that halves the time per command into a fast
+// reader), so it is not reentrant.
 void Draw_matrix(const Matrix *matrix);
+
+// With `on`, Draw_matrix adds terminal attributes to the same characters:
+// borders bold, each rectangle's inside and label in its id's colour, empty
+// cells dim, and a reset at the end of every line. Off at the start.
+void Set_picture_colours(bool on);
 
 // Plays one accepted command: applies it to the list (with its refusals),
 // lets the world settle, and prints the picture. Returns the new head.

@@ -1,64 +1,151 @@
 #!/usr/bin/env bash
-# Runs rectworld in a real terminal under tmux, types commands as a person
-# would, and reads the screen: the prompt, the picture and a refusal must
-# show, and the end of input (Ctrl-D) must end the run after a half line.
+# Runs rectworld in a real terminal under tmux, types as a person would and
+# reads the screen: the picture and a refusal; line editing and history; the
+# end of input and Ctrl-C giving the shell a clean terminal back; colours that
+# change no character, and none with NO_COLOR; the plain reader with TERM=dumb
+# or a TERM nobody knows; and, where valgrind is given, no memory lost.
+# Usage: tmux_test.sh PROGRAM FIXED_CLOCK_PROGRAM EDITING(ON|OFF) [VALGRIND]
 # Exits 77 (skipped) where tmux is missing.
 set -u
 export TERM=${TERM:-xterm}
+[ "$TERM" = dumb ] && export TERM=xterm
 program=$1
+fixed=$2
+editing=$3
+valgrind=${4:-}
 command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipping the terminal test"; exit 77; }
+here=$(cd "$(dirname "$0")" && pwd)
+# The one thing libedit itself never frees, for the leak checkers.
+export LSAN_OPTIONS="suppressions=$here/libedit.lsan${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 socket="rectworld-test-$$"
+work=$(mktemp -d)
 tmux_() { tmux -L "$socket" "$@"; }
-trap 'tmux_ kill-server >/dev/null 2>&1' EXIT
+trap 'tmux_ kill-server >/dev/null 2>&1; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 
-# Waits up to 10 seconds for the screen to show a line matching $1.
+# Starts session $1 running the shell command $2; the shell stays after it,
+# so that what it printed last can be read.
+start() {
+  tmux_ new-session -d -s "$1" -x 200 -y 60 "$2; sleep 60" || { echo "tmux could not start"; exit 1; }
+}
+screen() { tmux_ capture-pane -p -t "$1"; }
+
+# Waits up to 10 seconds for session $1 to show a line matching $2.
 wait_for() {
   for _ in $(seq 100); do
-    if tmux_ capture-pane -p -t rw | grep -q -- "$1"; then return 0; fi
+    if screen "$1" | grep -q -- "$2"; then return 0; fi
     sleep 0.1
   done
-  echo "the screen never showed: $1"
+  echo "session $1 never showed: $2"
   echo "--- screen:"
-  tmux_ capture-pane -p -t rw
+  screen "$1"
   exit 1
 }
 
-# Waits up to 5 seconds for the program to end; $1 says what ended it.
-wait_for_end() {
-  for _ in $(seq 50); do
-    tmux_ has-session -t rw 2>/dev/null || return 0
+# Waits until session $1 has shown $2 times the prompt.
+prompts() {
+  for _ in $(seq 100); do
+    [ "$(screen "$1" | grep -c -- "$prompt")" -ge "$2" ] && return 0
     sleep 0.1
   done
-  echo "rectworld did not end after $1"
-  tmux_ capture-pane -p -t rw
+  echo "session $1 never showed $2 prompts"
+  screen "$1"
   exit 1
 }
 
+fail() { echo "$1"; exit 1; }
 prompt='Your command (or "exit" to leave and "help" for a user manual):'
+keys() { tmux_ send-keys -t "$@"; }
 
-tmux_ new-session -d -s rw -x 200 -y 60 "$program" || { echo "tmux could not start"; exit 1; }
-wait_for "$prompt"
+# The picture and a refusal, then exit.
+start basic "$program; echo \"status \$?\""
+wait_for basic "$prompt"
+keys basic 'create 3,9+5,4' Enter
+wait_for basic '^\. \. X X X X X \. '          # the rectangle, fallen to the floor
+wait_for basic '^\. \. X [0-9] + + X \. '      # its id and inner cells
+keys basic 'create 0,1+3,3' Enter
+wait_for basic 'Invalid "x" coordinate, notice that 1 <= x <= 80'
+keys basic 'exit' Enter
+wait_for basic '^status 0$'
 
-tmux_ send-keys -t rw 'create 3,9+5,4' Enter
-wait_for '^\. \. X X X X X \. '          # the rectangle, fallen to the floor
-wait_for '^\. \. X [0-9] + + X \. '      # its id and inner cells
+# Line editing: the first command recalled with Up, its x changed with Left
+# and Backspace; Ctrl-D on an empty line then ends the run, and the shell's
+# next line starts at column 1.
+if [ "$editing" = ON ]; then
+  start edit "$program; echo \"status \$?\""
+  wait_for edit "$prompt"
+  keys edit 'create 3,9+5,4' Enter
+  prompts edit 2
+  keys edit Up
+  wait_for edit "$prompt create 3,9+5,4\$"
+  keys edit Left Left Left Left Left Left BSpace 2 0 Enter
+  wait_for edit '^\. \. X X X X X\( \.\)\{12\} X X X X X \. '
+  keys edit C-d
+  wait_for edit '^status 0$'
+  screen edit | grep -q '\^D' && fail "Ctrl-D was echoed"
+fi
 
-tmux_ send-keys -t rw 'create 0,1+3,3' Enter
-wait_for 'Invalid "x" coordinate, notice that 1 <= x <= 80'
-
-tmux_ send-keys -t rw 'exit' Enter
-wait_for_end exit
-
-# A half line ended by Ctrl-D is answered as it stands; the second Ctrl-D is
-# the end of input, which is final. The session stays open after the program
-# ends, so that its status can be read.
-tmux_ new-session -d -s rw -x 200 -y 60 "TERM=dumb $program; echo \"status \$?\"; sleep 30"
-wait_for "$prompt"
-tmux_ send-keys -t rw 'hel' C-d
+# The end of input after a half line, read plainly (TERM=dumb): the half
+# line is answered, the second Ctrl-D ends the run.
+start plain "TERM=dumb $program; echo \"status \$?\""
+wait_for plain "$prompt"
+keys plain 'hel' C-d
 sleep 0.3
-tmux_ send-keys -t rw C-d
-wait_for 'Invalid input, heres a list of all valid commands'
-wait_for 'status 0$'
-echo "the terminal showed the prompt, the picture and a refusal, and Ctrl-D ended the run"
+keys plain C-d
+wait_for plain 'Invalid input, heres a list of all valid commands'
+wait_for plain '^status 0$'
+
+# A TERM that nobody knows: read plainly, with nothing said about it, so the
+# Up arrow reaches the program as bytes.
+start unknown "TERM=no-such-terminal $program 2>$work/unknown.err; echo \"status \$?\""
+wait_for unknown "$prompt"
+keys unknown Up Enter
+wait_for unknown 'Invalid input, heres a list of all valid commands'
+keys unknown 'exit' Enter
+wait_for unknown '^status 0$'
+[ -s "$work/unknown.err" ] && fail "an unknown TERM printed on standard error: $(cat "$work/unknown.err")"
+
+# Ctrl-C ends the program with the terminal as it was.
+start interrupt "bash -c 'stty -a >$work/before; trap : INT; $program; echo \"status \$?\"; stty -a >$work/after'"
+wait_for interrupt "$prompt"
+keys interrupt 'create 1,1+3,3'
+sleep 0.3
+keys interrupt C-c
+wait_for interrupt 'status 130$'
+cmp -s "$work/before" "$work/after" || fail "Ctrl-C left the terminal changed: $(diff "$work/before" "$work/after")"
+
+# Colours: the same characters as without them, attributes on top; with
+# NO_COLOR no escape sequence reaches the screen. The fixed clock gives both
+# runs the same ids.
+start colour "$fixed"
+start nocolour "NO_COLOR=1 $fixed"
+for session in colour nocolour; do
+  wait_for $session "$prompt"
+  keys $session 'create 3,9+5,4' Enter
+  prompts $session 2
+  keys $session 'create 8,1+4,3' Enter
+  prompts $session 3
+done
+[ "$(screen colour)" = "$(screen nocolour)" ] || fail "colours changed the characters on the screen"
+coloured=$(tmux_ capture-pane -e -p -t colour)
+plain=$(tmux_ capture-pane -e -p -t nocolour)
+grep -q $'\e\\[[0-9;]*1m' <<<"$coloured" || fail "no bold borders"
+grep -q $'\e\\[[0-9;]*\\(3[1-6]\\|9[1-5]\\)m' <<<"$coloured" || fail "no coloured rectangle"
+grep -q $'\e' <<<"$plain" && fail "NO_COLOR still sent escape sequences"
+
+# Under valgrind: a session with editing and history loses no memory.
+if [ -n "$valgrind" ]; then
+  start memcheck "$valgrind -q --leak-check=full --errors-for-leak-kinds=definite,indirect --error-exitcode=99 --suppressions=$here/libedit.supp --log-file=$work/valgrind.log $program; echo \"status \$?\""
+  for _ in $(seq 300); do screen memcheck | grep -q -- "$prompt" && break; sleep 0.1; done
+  wait_for memcheck "$prompt"
+  keys memcheck 'create 3,9+5,4' Enter
+  prompts memcheck 2
+  keys memcheck Up Enter
+  prompts memcheck 3
+  keys memcheck C-d
+  for _ in $(seq 300); do screen memcheck | grep -q '^status ' && break; sleep 0.1; done
+  wait_for memcheck '^status 0$'
+fi
+
+echo "the terminal showed the picture, editing, history, clean endings and colours"
 exit 0

@@ -3,10 +3,12 @@
 ** cells and labels of rectangles show in it.
 */
 #include "capture.h"
+#include "draw_rectangle.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 namespace {
@@ -73,6 +75,30 @@ TEST_F(PictureTest, EachPictureShowsTheMatrixAsItIsNow) {
     list->id = 6;
     EXPECT_EQ(Picture_row(Picture_of(list), 2), ". X 6 X " + Repeat(". ", 76));
     EXPECT_EQ(Picture_of(nullptr), Repeat("\n" + EMPTY_ROW, 25));
+}
+
+TEST_F(PictureTest, ColoursAddAttributesAndChangeNoCharacter) {
+    Place(1, 1, 4, 3, 7);
+    Place(5, 1, 3, 3, 2);
+    const std::string plain = Picture_of(list);
+    Set_picture_colours(true);
+    const std::string coloured = Picture_of(list);
+    Set_picture_colours(false);
+    const std::regex attributes("\x1b\\[[0-9;]*m");
+    EXPECT_EQ(std::regex_replace(coloured, attributes, ""), plain);
+    // Every line ends with a reset, just before the next line break.
+    EXPECT_EQ(std::regex_replace(coloured, std::regex("\x1b\\[0m\n"), "").find('\n'),
+              0u); // only the first line break is left, the one starting the picture
+    EXPECT_EQ(coloured.substr(coloured.size() - 4), "\x1b[0m");
+    // The floor row: bold border, the inside in each id's colour, empty cells dim.
+    const std::string row = coloured.substr(coloured.rfind('\n') + 1);
+    const std::string floor = "\x1b[0;1mX X X X X X X \x1b[0;2m. . ";
+    EXPECT_EQ(row.substr(0, floor.size()), floor);
+    const std::string middle = coloured.substr(0, coloured.rfind('\n'));
+    const std::string label_row = middle.substr(middle.rfind('\n') + 1);
+    const std::string labels =
+        "\x1b[0;1mX \x1b[0;92m7 + \x1b[0;1mX X \x1b[0;33m2 \x1b[0;1mX \x1b[0;2m. ";
+    EXPECT_EQ(label_row.substr(0, labels.size()), labels);
 }
 
 } // namespace
