@@ -54,7 +54,8 @@ bool Open_line_editor(Line_editor *editor, std::FILE *in, std::FILE *out) {
     }
     editor->edit = el_init("rectworld", in, out, editor->troubles);
     editor->past = history_init();
-    if (editor->edit == nullptr || editor->past == nullptr) {
+    std::fflush(editor->troubles);
+    if (editor->edit == nullptr || editor->past == nullptr || editor->trouble_size > 0) {
         Close_line_editor(editor);
         return false;
     }
@@ -73,11 +74,6 @@ bool Open_line_editor(Line_editor *editor, std::FILE *in, std::FILE *out) {
     el_set(edit, EL_BIND, "^D", "rectworld-end-or-delete", nullptr);
     for (const auto &binding : BINDINGS) {
         el_set(edit, EL_BIND, binding[0], binding[1], nullptr);
-    }
-    std::fflush(editor->troubles);
-    if (editor->trouble_size > 0) {
-        Close_line_editor(editor);
-        return false;
     }
     return true;
 }

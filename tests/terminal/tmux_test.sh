@@ -15,8 +15,10 @@ editing=$3
 valgrind=${4:-}
 command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipping the terminal test"; exit 77; }
 here=$(cd "$(dirname "$0")" && pwd)
-# The one thing libedit itself never frees, for the leak checkers.
-export LSAN_OPTIONS="suppressions=$here/libedit.lsan${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# The one thing libedit itself never frees, for the leak checkers; the slow
+# unwinder is what sees through libc into libedit.
+export LSAN_OPTIONS="suppressions=$here/libedit.lsan:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 
 socket="rectworld-test-$$"
 work=$(mktemp -d)
