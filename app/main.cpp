@@ -2,6 +2,7 @@
 ** rectworld: reads commands from standard input, plays each one on the
 ** rectangle world, and prints the world after every accepted command.
 */
+#include "allocation.h"
 #include "command_reader.h"
 #include "console.h"
 #include "draw_rectangle.h"
@@ -9,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 int main() {
     // Standard output gets a large buffer that the console flushes only when
@@ -18,12 +18,15 @@ int main() {
     std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
 
     Rect *list = nullptr;
-    Coordinate *command = new (std::nothrow) Coordinate{};
+    // The command record is on the heap, not in this frame: a record that
+    // cannot be had ends the program with its own message and status 1.
+    Coordinate *command = static_cast<Coordinate *>(Allocate(sizeof(Coordinate)));
     if (command == nullptr) {
         std::fputs("Error, insuficient memory (coordinate)", stdout);
         Finish_output("rectworld");
         return 1;
     }
+    *command = Coordinate{};
     Console console;
     Open_console(&console, 0);
     if (Console_for_a_person(&console)) {
@@ -35,7 +38,7 @@ int main() {
     while (Read_commands(&console, command) == 1) {
         list = Apply_command(list, command, &matrix);
     }
-    delete command;
+    Release(command);
     Free_all_rect(list);
     return Close_console(&console, "rectworld");
 }

@@ -4,14 +4,13 @@
 */
 #include "aux.h"
 
+#include "allocation.h"
 #include "draw_rectangle.h"
 #include "wall_clock.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <random>
 
 std::int32_t Random_id(const Rect *head) {
@@ -49,9 +48,21 @@ int Is_there_a_rectangle(const Rect *rect, const Coordinate *area, int mode) {
     return hit ? 0 : 1;
 }
 
+// Returns a probe with the place and size of `rect` moved by (dx, dy), to be
+// released by the caller, or null when it cannot be allocated.
+static Coordinate *New_probe(const Rect *rect, std::int32_t dx, std::int32_t dy) {
+    Coordinate *probe = static_cast<Coordinate *>(Allocate(sizeof(Coordinate)));
+    if (probe != nullptr) {
+        *probe = Coordinate{'\0', rect->x + dx, rect->y + dy, rect->l, rect->h, 0};
+    }
+    return probe;
+}
+
 int Collision_warning(const Rect *world, const Rect *rect) {
-    Coordinate *below =
-        new (std::nothrow) Coordinate{'\0', rect->x, rect->y - 1, rect->l, rect->h, 0};
+    // The probes are on the heap, not in the frame: a probe that cannot be
+    // had ends the check with its own message, and that is part of what the
+    // program does when memory runs out.
+    Coordinate *below = New_probe(rect, 0, -1);
     if (below == nullptr) {
         std::fputs("Error, insuficient memory (coordinate collision_warning)", stdout);
         return 0;
@@ -61,7 +72,7 @@ int Collision_warning(const Rect *world, const Rect *rect) {
         Valid_action(world, below->x, below->y, below->h, below->l, rect->id) == 1) {
         count = Collision_detection(world, rect);
     }
-    delete below;
+    Release(below);
     return count;
 }
 
@@ -73,8 +84,7 @@ static Coordinate *Side_probe(const Rect *world, const Rect *rect, std::int32_t 
     if (Valid_action(world, rect->x + dx, rect->y, rect->h, rect->l, rect->id) != 1) {
         return nullptr;
     }
-    Coordinate *probe =
-        new (std::nothrow) Coordinate{'\0', rect->x + dx, rect->y, rect->l, rect->h, 0};
+    Coordinate *probe = New_probe(rect, dx, 0);
     *failed = probe == nullptr;
     return probe;
 }
@@ -89,7 +99,7 @@ int Collision_detection(const Rect *world, const Rect *rect) {
     Coordinate *left = Side_probe(world, rect, -1, &failed);
     if (failed) {
         std::fputs("Error, insuficient memory (collision_dection2)", stdout);
-        delete right;
+        Release(right);
         return 0;
     }
     int count = 0;
@@ -108,8 +118,8 @@ int Collision_detection(const Rect *world, const Rect *rect) {
             ++count;
         }
     }
-    delete right;
-    delete left;
+    Release(right);
+    Release(left);
     return count;
 }
 
@@ -139,7 +149,7 @@ void Init_line_buffer(Line_buffer *line) {
 
 void Free_line_buffer(Line_buffer *line) {
     if (line->text != line->first) {
-        std::free(line->text);
+        Release(line->text);
     }
     Init_line_buffer(line);
 }
@@ -153,12 +163,12 @@ static bool Grow_line_buffer(Line_buffer *line) {
     std::size_t capacity = line->capacity * 2;
     char *text;
     if (line->text == line->first) {
-        text = static_cast<char *>(std::malloc(capacity));
+        text = static_cast<char *>(Allocate(capacity));
         if (text != nullptr) {
             std::memcpy(text, line->first, line->capacity);
         }
     } else {
-        text = static_cast<char *>(std::realloc(line->text, capacity));
+        text = static_cast<char *>(Reallocate(line->text, capacity));
     }
     if (text == nullptr) {
         return false;

@@ -4,11 +4,11 @@
 */
 #include "command_reader.h"
 
+#include "allocation.h"
 #include "aux.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -268,7 +268,7 @@ int Command_verify(char *line, Coordinate *command) {
     char small_copy[ARGUMENT_COPY_SIZE];
     char *copy = small_copy;
     if (size > sizeof small_copy) {
-        copy = static_cast<char *>(std::malloc(size));
+        copy = static_cast<char *>(Allocate(size));
         if (copy == nullptr) {
             std::fputs("\nError, insuficient memory (argument copy)\n", stdout);
             return 1;
@@ -276,7 +276,7 @@ int Command_verify(char *line, Coordinate *command) {
     }
     const int result = Verify_argument(argument, further_word, copy, size, command);
     if (copy != small_copy) {
-        std::free(copy);
+        Release(copy);
     }
     return result;
 }

@@ -1,16 +1,16 @@
 /*
-** Making and freeing rectangle nodes. Nothing else in the program calls new
-** or delete on a Rect, so a node's life is visible in these few lines.
+** Making and freeing rectangle nodes. Nothing else in the program allocates
+** or releases a Rect, so a node's life is visible in these few lines.
 */
 #include "save_rectangle_coordinates.h"
 
+#include "allocation.h"
 #include "aux.h"
 
 #include <cstdio>
-#include <new>
 
 Rect *Add_rect(Rect *head, const Coordinate *command) {
-    Rect *node = new (std::nothrow) Rect;
+    Rect *node = static_cast<Rect *>(Allocate(sizeof(Rect)));
     if (node == nullptr) {
         std::fputs("\nError memory allocation, rectangle\n", stdout);
         return head;
@@ -27,7 +27,7 @@ Rect *Add_rect(Rect *head, const Coordinate *command) {
 
 Rect *Free_rect(Rect *node) {
     Rect *next = node->next;
-    delete node;
+    Release(node);
     return next;
 }
 

@@ -2,6 +2,7 @@
 ** rectworld_selftest: four fixed scenarios run against the core (creation
 ** limit, world limits and sizes, creation over a rectangle, refused moves).
 */
+#include "allocation.h"
 #include "aux.h"
 #include "command_reader.h"
 #include "console.h"
@@ -10,7 +11,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string_view>
 
 static void Set_record(Coordinate *command, char action, std::int32_t x, std::int32_t y,
@@ -99,7 +99,9 @@ static_assert(Lines_fit(), "every case line must fit the line buffer");
 
 static int Outside_boundaries(Coordinate *command) {
     std::fputs("\n\n2nd Test, checking the \"world\" limits and sizes\n", stdout);
-    char *line = new (std::nothrow) char[CASE_LINE_SIZE];
+    // On the heap, not in the frame: a buffer that cannot be had fails the
+    // scenario with its own message.
+    char *line = static_cast<char *>(Allocate(CASE_LINE_SIZE));
     if (line == nullptr) {
         std::fputs("\nError while allocating memory (2nd test creating and moving)\n", stdout);
         return 1;
@@ -116,7 +118,7 @@ static int Outside_boundaries(Coordinate *command) {
             result = 1;
         }
     }
-    delete[] line;
+    Release(line);
     return result;
 }
 
@@ -192,12 +194,15 @@ static const char *Verdict(int result) {
 }
 
 int main() {
-    Coordinate *command = new (std::nothrow) Coordinate{};
+    // On the heap, as in rectworld: a record that cannot be had ends the
+    // run with its own message and status 1.
+    Coordinate *command = static_cast<Coordinate *>(Allocate(sizeof(Coordinate)));
     if (command == nullptr) {
         std::fputs("Error, insuficient memory (coordinate)", stdout);
         Finish_output("rectworld_selftest");
         return 1;
     }
+    *command = Coordinate{};
     Matrix matrix;
     Print_rule(90);
     std::fputs("\nStarting tests, here you will se the output from every function and after that, "
@@ -216,7 +221,7 @@ int main() {
     std::printf("\n2nd test, world boundaries: %s\n", Verdict(results[1]));
     std::printf("\n3rd test, rectangles over rectangles: %s\n", Verdict(results[2]));
     std::printf("\n4th test, moving rectangles: %s\n", Verdict(results[3]));
-    delete command;
+    Release(command);
     // A report that could not be written, or a failed scenario, fails the run.
     int status = Finish_output("rectworld_selftest");
     for (const int result : results) {

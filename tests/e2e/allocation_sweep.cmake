@@ -1,15 +1,19 @@
 # Runs PROGRAM (a build with the failing allocator) on INPUT once for every
-# nothrow allocation k that the run makes: with only the k-th failing, and
-# with every one from the k-th on failing. Each run must print an allocation
-# message, carry on to the end of its input and exit with 0 (1, with only the
-# record's message, when the very first allocation, the command record,
-# fails), and the sanitizers, when built in, must report nothing.
+# allocation k that the run makes: with only the k-th failing, and with every
+# one from the k-th on failing. Each run must print an allocation message,
+# carry on to the end of its input and exit with 0 (1, with only the record's
+# message, when the very first allocation, the command record, fails), and
+# the sanitizers, when built in, must report nothing. Over the whole sweep,
+# every allocation message of the program must have been printed.
+cmake_minimum_required(VERSION 3.25)
 set(PROMPT "\n\nYour command (or \"exit\" to leave and \"help\" for a user manual): ")
 set(MESSAGES
   "Error, insuficient memory (coordinate collision_warning)"
   "Error, insuficient memory (collision_dection1)"
   "Error, insuficient memory (collision_dection2)"
-  "\nError memory allocation, rectangle\n")
+  "\nError memory allocation, rectangle\n"
+  "\nError, insuficient memory (command line)\n"
+  "\nError, insuficient memory (argument copy)\n")
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env RECTWORLD_REPORT_ALLOCATIONS=1 ${PROGRAM}
@@ -22,12 +26,18 @@ endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/occurrences.cmake)
 
+# Counts the allocation messages in TEXT, and notes in `seen` which came.
+set(seen "")
 function(count_messages text result)
   set(count 0)
   foreach(message IN LISTS MESSAGES)
     occurrences("${text}" "${message}" found)
     math(EXPR count "${count} + ${found}")
+    if(found GREATER 0 AND NOT message IN_LIST seen)
+      list(APPEND seen "${message}")
+    endif()
   endforeach()
+  set(seen "${seen}" PARENT_SCOPE)
   set(${result} ${count} PARENT_SCOPE)
 endfunction()
 
@@ -62,9 +72,17 @@ foreach(k RANGE 1 ${total})
   endforeach()
 endforeach()
 
+foreach(message IN LISTS MESSAGES)
+  if(NOT message IN_LIST seen)
+    list(APPEND failures "no run printed: ${message}")
+  endif()
+endforeach()
+
 list(LENGTH failures failed)
 if(failed GREATER 0)
   list(JOIN failures "\n" text)
   message(FATAL_ERROR "${failed} of the sweep's runs went wrong:\n${text}")
 endif()
-message(STATUS "swept ${total} allocations, twice each")
+list(LENGTH MESSAGES kinds)
+message(STATUS "a run makes ${total} allocations; each failed alone and from there on, "
+  "and all ${kinds} allocation messages were seen, with the record's")

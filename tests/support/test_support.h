@@ -1,6 +1,6 @@
 /*
 ** Test-only stand-ins for the wall clock and the allocator: a clock that
-** reads a settable value, and nothrow allocations that fail on request.
+** reads a settable value, and allocations that fail on request.
 */
 #pragma once
 
@@ -9,10 +9,11 @@
 // What Wall_clock_seconds returns in test programs; 0 unless a test sets it.
 extern std::int64_t fixed_clock_seconds;
 
-// Nothrow allocations (every Coordinate, Rect and probe, and the self-test's
-// line buffer) made so far.
-extern long nothrow_allocations;
+// Allocations (Allocate and Reallocate calls: every Coordinate, Rect and
+// probe, line buffers and argument copies that grow, the self-test's line
+// buffer) made so far.
+extern long allocations;
 
-// Makes the nothrow allocation numbered `first` (counting from 1 from now on)
-// fail, and with `and_later` every one after it too. 0 fails none.
+// Makes the allocation numbered `first` (counting from 1 from now on) fail,
+// and with `and_later` every one after it too. 0 fails none.
 void Fail_allocations(long first, bool and_later);

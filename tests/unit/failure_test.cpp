@@ -1,9 +1,11 @@
 /*
-** Allocation failures inside the world model: each prints its message, the
-** operation gives up, and the list and every other allocation stay sound.
+** Allocation failures: each prints its message, the operation gives up, and
+** the list, the line being read and every other allocation stay sound.
 */
 #include "aux.h"
 #include "capture.h"
+#include "command_reader.h"
+#include "console.h"
 #include "draw_rectangle.h"
 #include "save_rectangle_coordinates.h"
 #include "test_support.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +73,38 @@ TEST_F(FailingWorld, GravityGoesOnWithoutItsProbes) {
     }
     EXPECT_EQ(output, expected);
     EXPECT_EQ(Find(2)->y, 1);
+}
+
+TEST_F(FailingWorld, ALineThatCannotBeHeldReadsAsEmptyAndTheNextOneIsWhole) {
+    // The first doubling of the line buffer fails, then the second one.
+    const std::string input = std::string(100, 'a') + "\n" + std::string(200, 'b') + "\nnext\n";
+    for (const long failing : {1L, 2L}) {
+        Console console;
+        Console_from_text(&console, input.data(), input.size());
+        Line_buffer line;
+        Init_line_buffer(&line);
+        std::vector<std::string> lines;
+        Fail_allocations(failing, false);
+        const std::string output = Output_of([&] {
+            while (Get_str_input(&console, &line) == 1) {
+                lines.emplace_back(line.text);
+            }
+        });
+        Free_line_buffer(&line);
+        EXPECT_EQ(output, "\nError, insuficient memory (command line)\n") << failing;
+        const std::vector<std::string> expected =
+            failing == 1 ? std::vector<std::string>{"", std::string(200, 'b'), "next"}
+                         : std::vector<std::string>{std::string(100, 'a'), "", "next"};
+        EXPECT_EQ(lines, expected) << failing;
+    }
+}
+
+TEST_F(FailingWorld, AnArgumentWordThatCannotBeCopiedIsRefusedWithItsMessage) {
+    std::string line = "create 1,1+3," + std::string(30, '0') + "3";
+    Coordinate command{};
+    Fail_allocations(1, false);
+    EXPECT_EQ(Output_of([&] { EXPECT_EQ(Command_verify(line.data(), &command), 1); }),
+              "\nError, insuficient memory (argument copy)\n");
 }
 
 } // namespace
