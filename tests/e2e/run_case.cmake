@@ -1,7 +1,8 @@
 # Runs PROGRAM with INPUT as standard input, writes its standard output to
-# ACTUAL, and fails unless it exits with 0, prints nothing on standard error
-# and ACTUAL equals EXPECTED byte for byte. With VALGRIND, the program runs
-# under memcheck, and any error or lost memory fails the case too.
+# ACTUAL, and fails unless it exits with STATUS (0 when not given), prints
+# nothing on standard error and ACTUAL equals EXPECTED byte for byte. With
+# VALGRIND, the program runs under memcheck, and any error or lost memory
+# fails the case too.
 set(launcher "")
 if(VALGRIND)
   set(launcher ${VALGRIND} -q --error-exitcode=99 --leak-check=full
@@ -13,7 +14,10 @@ execute_process(
   OUTPUT_FILE ${ACTUAL}
   ERROR_VARIABLE errors
   RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
+if(NOT DEFINED STATUS)
+  set(STATUS 0)
+endif()
+if(NOT status EQUAL STATUS)
   message(FATAL_ERROR "${PROGRAM} exited with ${status}\n${errors}")
 endif()
 if(NOT errors STREQUAL "")

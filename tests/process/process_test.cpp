@@ -3,6 +3,8 @@
 ** waits for the next prompt, measured for memory on very long lines, and
 ** run on broken streams: read errors, failed writes, a reader that goes away.
 */
+#include "expected_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -21,9 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-const std::string PROMPT =
-    "\n\nYour command (or \"exit\" to leave and \"help\" for a user manual): ";
 
 // A running rectworld with its standard input and output on pipes.
 struct Child {
@@ -191,8 +190,11 @@ TEST(PipeClient, ThreeHundredThousandHelpsInARowEndNormally) {
     Child child = Start(fileno(input));
     EXPECT_EQ(Finish(child), 0);
     std::fclose(input);
-    const std::size_t help_answer = 476; // "List of commands:" and the help text
-    EXPECT_EQ(child.output.size(), 300001 * PROMPT.size() + 300000 * help_answer);
+    std::string expected;
+    for (int i = 0; i < 300000; ++i) {
+        expected += PROMPT + "\nList of commands:\n" + HELP_TEXT;
+    }
+    EXPECT_TRUE(child.output == expected + PROMPT) << "the answers differ";
 }
 
 // Runs rectworld on `input` and returns its peak resident memory in KiB.

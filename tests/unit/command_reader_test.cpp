@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,20 @@ const std::string BAD_P =
 
 const std::string NINES = "99999999999"; // beyond 32 bits
 
+// Each row of a table is named for the test it becomes, and printed as its line.
 struct Refusal {
+    const char *name;
     std::string line;
     std::string message;
 };
+
+void PrintTo(const Refusal &refusal, std::ostream *out) {
+    *out << testing::PrintToString(refusal.line);
+}
+
+template <typename Row> std::string Row_name(const testing::TestParamInfo<Row> &info) {
+    return info.param.name;
+}
 
 class Refused : public testing::TestWithParam<Refusal> {};
 
@@ -56,54 +67,87 @@ INSTANTIATE_TEST_SUITE_P(
     EachCheck, Refused,
     testing::Values(
         // The command word.
-        Refusal{"", ""}, Refusal{"   ", ""}, Refusal{"draw 1,1+3,3", INVALID_INPUT},
-        Refusal{"create\t1,1+3,3", INVALID_INPUT}, Refusal{"exit\tnow", INVALID_INPUT},
-        Refusal{"create", MISSING_COORDINATES}, Refusal{"delete   ", MISSING_COORDINATES},
+        Refusal{"empty_line", "", ""}, Refusal{"spaces_only", "   ", ""},
+        Refusal{"unknown_word", "draw 1,1+3,3", INVALID_INPUT},
+        Refusal{"tab_joins_words", "create\t1,1+3,3", INVALID_INPUT},
+        Refusal{"exit_tab_now", "exit\tnow", INVALID_INPUT},
+        Refusal{"create_alone", "create", MISSING_COORDINATES},
+        Refusal{"delete_then_spaces", "delete   ", MISSING_COORDINATES},
         // The number of '+'-fields: fields count, not signs.
-        Refusal{"create 1,1", PLUS_SIGNS}, Refusal{"delete 1,1+2", PLUS_SIGNS},
-        Refusal{"create 1,1+3,3+4", PLUS_SIGNS}, Refusal{"moveright +++", PLUS_SIGNS},
+        Refusal{"create_one_plus_field", "create 1,1", PLUS_SIGNS},
+        Refusal{"delete_two_plus_fields", "delete 1,1+2", PLUS_SIGNS},
+        Refusal{"create_three_plus_fields", "create 1,1+3,3+4", PLUS_SIGNS},
+        Refusal{"plus_signs_only", "moveright +++", PLUS_SIGNS},
         // A further word.
-        Refusal{"create 1,1+3,3 more", MORE_ARGUMENTS},
-        Refusal{"create 1,1+3,3 \t", MORE_ARGUMENTS}, Refusal{"delete 1,1 2", MORE_ARGUMENTS},
+        Refusal{"further_word", "create 1,1+3,3 more", MORE_ARGUMENTS},
+        Refusal{"further_tab", "create 1,1+3,3 \t", MORE_ARGUMENTS},
+        Refusal{"delete_further_word", "delete 1,1 2", MORE_ARGUMENTS},
         // x and y.
-        Refusal{"create 0,1+3,3", BAD_X}, Refusal{"create 81,1+3,3", BAD_X},
-        Refusal{"create ,,+3,3", BAD_X}, Refusal{"create abc,1+3,3", BAD_X},
-        Refusal{"create -" + NINES + ",1+3,3", BAD_X}, Refusal{"delete 0,5", BAD_X},
-        Refusal{"create 1+3,3", MISSING_Y}, Refusal{"delete 5", MISSING_Y},
-        Refusal{"create 1,0+3,3", BAD_Y}, Refusal{"create 1,26+3,3", BAD_Y},
-        Refusal{"moveleft 1," + NINES + "+3", BAD_Y}, Refusal{"create 1,2,3+3,3", MORE_ELEMENTS},
-        Refusal{"delete 1,2,3", MORE_ELEMENTS},
+        Refusal{"x_zero", "create 0,1+3,3", BAD_X}, Refusal{"x_81", "create 81,1+3,3", BAD_X},
+        Refusal{"x_missing", "create ,,+3,3", BAD_X},
+        Refusal{"x_not_a_number", "create abc,1+3,3", BAD_X},
+        Refusal{"x_below_32_bits", "create -" + NINES + ",1+3,3", BAD_X},
+        Refusal{"delete_x_zero", "delete 0,5", BAD_X},
+        Refusal{"y_missing", "create 1+3,3", MISSING_Y},
+        Refusal{"delete_y_missing", "delete 5", MISSING_Y},
+        Refusal{"y_zero", "create 1,0+3,3", BAD_Y}, Refusal{"y_26", "create 1,26+3,3", BAD_Y},
+        Refusal{"y_beyond_32_bits", "moveleft 1," + NINES + "+3", BAD_Y},
+        Refusal{"three_coordinates", "create 1,2,3+3,3", MORE_ELEMENTS},
+        Refusal{"delete_three_coordinates", "delete 1,2,3", MORE_ELEMENTS},
         // Sizes of a creation.
-        Refusal{"create 1,1+2,3", BAD_L}, Refusal{"create 1,1+abc,3", BAD_L},
-        Refusal{"create 79,1+3,3", TOO_LONG}, Refusal{"create 1,1+" + NINES + ",3", TOO_LONG},
-        Refusal{"create 1,1+4294967299,3", TOO_LONG}, // saturated, not wrapped to 3
-        Refusal{"create -4294967295,1+3,3", BAD_X}, Refusal{"create 1,1+3", MISSING_H},
-        Refusal{"create 1,1+,3", MISSING_H}, Refusal{"create 1,1+3,2", BAD_H},
-        Refusal{"create 1,1+3,-4", BAD_H}, Refusal{"create 1,24+3,3", TOO_HIGH},
-        Refusal{"create 1,1+3," + NINES, TOO_HIGH}, Refusal{"create 1,1+3,3,3", SURPLUS},
+        Refusal{"l_two", "create 1,1+2,3", BAD_L},
+        Refusal{"l_not_a_number", "create 1,1+abc,3", BAD_L},
+        Refusal{"past_column_80", "create 79,1+3,3", TOO_LONG},
+        Refusal{"l_beyond_32_bits", "create 1,1+" + NINES + ",3", TOO_LONG},
+        Refusal{"l_saturated_not_wrapped", "create 1,1+4294967299,3",
+                TOO_LONG}, // saturated, not wrapped to 3
+        Refusal{"x_saturated_not_wrapped", "create -4294967295,1+3,3", BAD_X},
+        Refusal{"h_missing", "create 1,1+3", MISSING_H},
+        Refusal{"l_place_empty", "create 1,1+,3", MISSING_H},
+        Refusal{"h_two", "create 1,1+3,2", BAD_H}, Refusal{"h_negative", "create 1,1+3,-4", BAD_H},
+        Refusal{"past_row_25", "create 1,24+3,3", TOO_HIGH},
+        Refusal{"h_beyond_32_bits", "create 1,1+3," + NINES, TOO_HIGH},
+        Refusal{"sizes_surplus", "create 1,1+3,3,3", SURPLUS},
         // The distance of a move.
-        Refusal{"moveright 5,5+0", BAD_P}, Refusal{"moveleft 5,5+-3", BAD_P},
-        Refusal{"moveright 5,5+x", BAD_P}, Refusal{"moveright 5,5+10x", SURPLUS},
-        Refusal{"moveright 5,5+100", SURPLUS}, Refusal{"moveright 5,5+3x", SURPLUS},
-        Refusal{"moveright 5,5+05", SURPLUS}, Refusal{"moveleft 5,5+3,4", SURPLUS},
-        Refusal{"moveright 5,5+3++", SURPLUS}, Refusal{"moveright 5,5+" + NINES, SURPLUS}));
+        Refusal{"p_zero", "moveright 5,5+0", BAD_P},
+        Refusal{"p_negative", "moveleft 5,5+-3", BAD_P},
+        Refusal{"p_not_a_number", "moveright 5,5+x", BAD_P},
+        Refusal{"p_two_digits_then_letter", "moveright 5,5+10x", SURPLUS},
+        Refusal{"p_100", "moveright 5,5+100", SURPLUS},
+        Refusal{"p_digit_then_letter", "moveright 5,5+3x", SURPLUS},
+        Refusal{"p_leading_zero", "moveright 5,5+05", SURPLUS},
+        Refusal{"p_with_comma", "moveleft 5,5+3,4", SURPLUS},
+        Refusal{"p_second_plus", "moveright 5,5+3++", SURPLUS},
+        Refusal{"p_beyond_32_bits", "moveright 5,5+" + NINES, SURPLUS}),
+    Row_name<Refusal>);
 
 // A line with several faults gets the message of the check that runs first:
 // command word, argument word, '+'-fields, further word, x, y, elements, sizes.
 INSTANTIATE_TEST_SUITE_P(
     OrderOfChecks, Refused,
-    testing::Values(Refusal{"create 1,1 more", PLUS_SIGNS},
-                    Refusal{"create 0,1+3,3 more", MORE_ARGUMENTS},
-                    Refusal{"create 0,0+3,3", BAD_X}, Refusal{"create 1+1,1", MISSING_Y},
-                    Refusal{"create 1,0,7+1,1", BAD_Y}, Refusal{"create 1,2,3+1,1", MORE_ELEMENTS},
-                    Refusal{"create 1,1+1", BAD_L}, Refusal{"create 79,1+3,1", TOO_LONG},
-                    Refusal{"create 1,24+3", MISSING_H}, Refusal{"create 1,24+3,1", BAD_H},
-                    Refusal{"create 1,24+3,3,3", TOO_HIGH}, Refusal{"moveright 5,5+0,1", BAD_P}));
+    testing::Values(Refusal{"plus_fields_before_further_word", "create 1,1 more", PLUS_SIGNS},
+                    Refusal{"further_word_before_x", "create 0,1+3,3 more", MORE_ARGUMENTS},
+                    Refusal{"x_before_y", "create 0,0+3,3", BAD_X},
+                    Refusal{"missing_y_before_sizes", "create 1+1,1", MISSING_Y},
+                    Refusal{"y_before_elements", "create 1,0,7+1,1", BAD_Y},
+                    Refusal{"elements_before_sizes", "create 1,2,3+1,1", MORE_ELEMENTS},
+                    Refusal{"l_before_missing_h", "create 1,1+1", BAD_L},
+                    Refusal{"width_before_h", "create 79,1+3,1", TOO_LONG},
+                    Refusal{"missing_h_before_height", "create 1,24+3", MISSING_H},
+                    Refusal{"h_before_height", "create 1,24+3,1", BAD_H},
+                    Refusal{"height_before_surplus", "create 1,24+3,3,3", TOO_HIGH},
+                    Refusal{"p_before_surplus", "moveright 5,5+0,1", BAD_P}),
+    Row_name<Refusal>);
 
 struct Accepted {
+    const char *name;
     std::string line;
     Coordinate expected;
 };
+
+void PrintTo(const Accepted &accepted, std::ostream *out) {
+    *out << testing::PrintToString(accepted.line);
+}
 
 class Accepts : public testing::TestWithParam<Accepted> {};
 
@@ -124,26 +168,28 @@ TEST_P(Accepts, FillsTheRecordSilently) {
     EXPECT_EQ(command.p, expected.p);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, Accepts,
-                         testing::Values(Accepted{"create 1,1+3,3", {'c', 1, 1, 3, 3, 0}},
-                                         Accepted{"create 78,23+3,3", {'c', 78, 23, 3, 3, 0}},
-                                         Accepted{"create 1,1+80,25", {'c', 1, 1, 80, 25, 0}},
-                                         Accepted{"create    10,5+4,3", {'c', 10, 5, 4, 3, 0}},
-                                         Accepted{"create 1,1+3,3   ", {'c', 1, 1, 3, 3, 0}},
-                                         Accepted{"create 1,1+3,3++", {'c', 1, 1, 3, 3, 0}},
-                                         Accepted{"create +5,1+3,3", {'c', 5, 1, 3, 3, 0}},
-                                         Accepted{"create 1,,2+3,,4,", {'c', 1, 2, 3, 4, 0}},
-                                         Accepted{"create 3abc,1+3x,3y", {'c', 3, 1, 3, 3, 0}},
-                                         Accepted{"create  +7,2+\t4,3", {'c', 7, 2, 4, 3, 0}},
-                                         Accepted{"delete 1,1", {'d', 1, 1, -7, -7, -7}},
-                                         Accepted{"delete 1,1+", {'d', 1, 1, -7, -7, -7}},
-                                         Accepted{"delete 80,25++", {'d', 80, 25, -7, -7, -7}},
-                                         Accepted{"moveright 5,5+1", {'r', 5, 5, 0, 0, 1}},
-                                         Accepted{"moveright 5,5+10", {'r', 5, 5, 0, 0, 10}},
-                                         Accepted{"moveleft 5,5+99", {'l', 5, 5, 0, 0, 99}},
-                                         Accepted{"moveright 5,5+3+", {'r', 5, 5, 0, 0, 3}},
-                                         Accepted{"moveleft 80,25+7", {'l', 80, 25, 0, 0, 7}},
-                                         Accepted{"delete 1,2,", {'d', 1, 2, -7, -7, -7}}));
+INSTANTIATE_TEST_SUITE_P(
+    Commands, Accepts,
+    testing::Values(Accepted{"smallest", "create 1,1+3,3", {'c', 1, 1, 3, 3, 0}},
+                    Accepted{"top_right_corner", "create 78,23+3,3", {'c', 78, 23, 3, 3, 0}},
+                    Accepted{"whole_world", "create 1,1+80,25", {'c', 1, 1, 80, 25, 0}},
+                    Accepted{"several_spaces", "create    10,5+4,3", {'c', 10, 5, 4, 3, 0}},
+                    Accepted{"trailing_spaces", "create 1,1+3,3   ", {'c', 1, 1, 3, 3, 0}},
+                    Accepted{"trailing_plus_signs", "create 1,1+3,3++", {'c', 1, 1, 3, 3, 0}},
+                    Accepted{"plus_sign_number", "create +5,1+3,3", {'c', 5, 1, 3, 3, 0}},
+                    Accepted{"repeated_commas", "create 1,,2+3,,4,", {'c', 1, 2, 3, 4, 0}},
+                    Accepted{"letters_after_digits", "create 3abc,1+3x,3y", {'c', 3, 1, 3, 3, 0}},
+                    Accepted{"tab_before_number", "create  +7,2+\t4,3", {'c', 7, 2, 4, 3, 0}},
+                    Accepted{"delete", "delete 1,1", {'d', 1, 1, -7, -7, -7}},
+                    Accepted{"delete_trailing_plus", "delete 1,1+", {'d', 1, 1, -7, -7, -7}},
+                    Accepted{"delete_top_right", "delete 80,25++", {'d', 80, 25, -7, -7, -7}},
+                    Accepted{"p_one", "moveright 5,5+1", {'r', 5, 5, 0, 0, 1}},
+                    Accepted{"p_ten", "moveright 5,5+10", {'r', 5, 5, 0, 0, 10}},
+                    Accepted{"p_99", "moveleft 5,5+99", {'l', 5, 5, 0, 0, 99}},
+                    Accepted{"p_trailing_plus", "moveright 5,5+3+", {'r', 5, 5, 0, 0, 3}},
+                    Accepted{"moveleft_top_right", "moveleft 80,25+7", {'l', 80, 25, 0, 0, 7}},
+                    Accepted{"delete_trailing_comma", "delete 1,2,", {'d', 1, 2, -7, -7, -7}}),
+    Row_name<Accepted>);
 
 TEST(CommandVerify, ExitAndHelpIgnoreWhatFollowsAndLeaveTheRecord) {
     for (std::string line : {"exit", "exit now", "help", "help me please", "exit 1,1+3,3"}) {
@@ -177,18 +223,25 @@ TEST(CommandVerify, ChecksAnArgumentWordOfAnyLengthAsAWhole) {
 
 // The checks are also called one by one, on prepared texts.
 TEST(ArgumentChecks, CountFieldsNotSigns) {
-    std::vector<std::pair<std::string, int>> cases = {
-        {"1,1++3,3", 2}, {"+1,1", 1}, {"++", 0}, {"1+2+3", 3}};
-    for (const auto &[text, fields] : cases) {
-        for (char action : {'c', 'd'}) {
-            std::string copy = text;
-            const bool accepted = action == 'd' ? fields == 1 : fields == 2;
-            int result = -1;
-            const std::string output =
-                Output_of([&] { result = Valid_amount_of_arguments(copy.data(), action); });
-            EXPECT_EQ(result, accepted ? 0 : 1) << text << ' ' << action;
-            EXPECT_EQ(output, accepted ? "" : PLUS_SIGNS);
-        }
+    struct Case {
+        std::string text;
+        char action;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"1,1++3,3", 'c', true}, {"1,1++3,3", 'd', false}, // two fields
+        {"+1,1", 'c', false},    {"+1,1", 'd', true},      // one field
+        {"++", 'c', false},      {"++", 'd', false},       // none
+        {"1+2+3", 'c', false},   {"1+2+3", 'd', false},    // three
+        {"1,1+3,3", 'r', true},  {"1,1", 'l', false},
+    };
+    for (const Case &c : cases) {
+        std::string copy = c.text;
+        int result = -1;
+        const std::string output =
+            Output_of([&] { result = Valid_amount_of_arguments(copy.data(), c.action); });
+        EXPECT_EQ(result, c.accepted ? 0 : 1) << c.text << ' ' << c.action;
+        EXPECT_EQ(output, c.accepted ? "" : PLUS_SIGNS) << c.text << ' ' << c.action;
     }
 }
 
