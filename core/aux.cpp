@@ -8,6 +8,7 @@
 #include "draw_rectangle.h"
 #include "wall_clock.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,11 +20,13 @@ std::int32_t Random_id(const Rect *head) {
     std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(Wall_clock_seconds()));
     unsigned used = 0;
     for (const Rect *node = head; node != nullptr; node = node->next) {
+        assert(node->id >= 0 && node->id < MAX_RECTANGLES);
         used |= 1u << node->id;
     }
-    std::int32_t candidate = static_cast<std::int32_t>(generator() % 10);
+    assert(used != (1u << MAX_RECTANGLES) - 1 && "a full list has no free id");
+    std::int32_t candidate = static_cast<std::int32_t>(generator() % MAX_RECTANGLES);
     while ((used >> candidate) & 1u) {
-        candidate = static_cast<std::int32_t>(generator() % 10);
+        candidate = static_cast<std::int32_t>(generator() % MAX_RECTANGLES);
     }
     return candidate;
 }
@@ -37,14 +40,9 @@ std::int32_t Rectangle_len(const Rect *head) {
 }
 
 int Is_there_a_rectangle(const Rect *rect, const Coordinate *area, int mode) {
-    bool hit;
-    if (mode == POINT_TEST) {
-        hit = rect->x <= area->x && area->x < rect->x + rect->l && rect->y <= area->y &&
-              area->y < rect->y + rect->h;
-    } else {
-        hit = rect->x < area->x + area->l && area->x < rect->x + rect->l &&
-              rect->y < area->y + area->h && area->y < rect->y + rect->h;
-    }
+    // A point is the area of one cell.
+    const bool hit = mode == POINT_TEST ? Overlaps(rect, area->x, area->y, 1, 1)
+                                        : Overlaps(rect, area->x, area->y, area->l, area->h);
     return hit ? 0 : 1;
 }
 
@@ -176,10 +174,6 @@ static bool Grow_line_buffer(Line_buffer *line) {
     line->text = text;
     line->capacity = capacity;
     return true;
-}
-
-static bool Is_space(int c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 int Get_str_input(Console *input, Line_buffer *line) {

@@ -9,12 +9,26 @@
 
 #include <cstddef>
 
+// Whether `rect` shares at least one cell with the area at (x, y), l columns
+// long and h rows high; touching along a side or at a corner is no overlap.
+inline bool Overlaps(const Rect *rect, std::int32_t x, std::int32_t y, std::int32_t l,
+                     std::int32_t h) {
+    return rect->x < x + l && x < rect->x + rect->l && rect->y < y + h && y < rect->y + rect->h;
+}
+
+// Whether `c` is white space as the C library's isspace sees it in the C
+// locale: a space, a tab, a line break, a vertical tab, a form feed, a CR.
+inline bool Is_space(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 // Modes of Is_there_a_rectangle.
 inline constexpr int POINT_TEST = 0;
 inline constexpr int AREA_TEST = 1;
 
 // Returns an id from 0 to 9 that no node of the list has. The list must hold
-// fewer than MAX_RECTANGLES nodes, or no such id exists and the search never ends.
+// fewer than MAX_RECTANGLES nodes, or no such id exists and the search would
+// never end (asserted).
 // Reseeds the generator from the wall clock on every call.
 std::int32_t Random_id(const Rect *head);
 

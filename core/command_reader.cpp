@@ -56,7 +56,7 @@ static std::int32_t Read_number(const char *field) {
     if (field == nullptr) {
         return 0;
     }
-    while (*field == ' ' || (*field >= '\t' && *field <= '\r')) {
+    while (Is_space(static_cast<unsigned char>(*field))) {
         ++field;
     }
     const bool negative = *field == '-';
@@ -127,7 +127,7 @@ int Coordinates_verify(char *text, Coordinate *command) {
 static int Verify_sizes(char *last, Coordinate *command) {
     Scanner scanner;
     const std::int32_t l = Read_number(Scan_first(&scanner, last, ","));
-    if (l <= 2) {
+    if (l < MIN_SIDE) {
         std::fputs("\nInvalid, the \"l\" value must be a number greater than 2\n", stdout);
         return 1;
     }
@@ -145,7 +145,7 @@ static int Verify_sizes(char *last, Coordinate *command) {
         return 1;
     }
     const std::int32_t h = Read_number(h_field);
-    if (h <= 2) {
+    if (h < MIN_SIDE) {
         std::fputs("\nInvalid, the \"h\" value must be a number greater than 2\n", stdout);
         return 1;
     }
@@ -176,9 +176,13 @@ static int Verify_distance(Scanner *scanner, const char *last, Coordinate *comma
     command->p = p;
     command->l = 0;
     command->h = 0;
-    // The last part must be exactly the one or two digits of p.
-    const std::size_t length = std::strlen(last);
-    if ((p <= 9 && length > 1) || (p >= 10 && length > 2) || Scan_next(scanner, ",") != nullptr) {
+    // The last part must be exactly the digits of p, which has at most as
+    // many as MAX_DISTANCE: no sign, no leading zero, nothing after them.
+    std::size_t digits = 1;
+    for (std::int32_t rest = p; rest > 9; rest /= 10) {
+        ++digits;
+    }
+    if (p > MAX_DISTANCE || std::strlen(last) != digits || Scan_next(scanner, ",") != nullptr) {
         std::fputs(SURPLUS_MESSAGE, stdout);
         return 1;
     }

@@ -19,7 +19,7 @@ int Valid_action(const Rect *head, std::int32_t x, std::int32_t y, std::int32_t 
         if (p->id == skip_id) {
             continue;
         }
-        if (p->x < x + l && x < p->x + p->l && p->y < y + h && y < p->y + p->h) {
+        if (Overlaps(p, x, y, l, h)) {
             if (skip_id == NEW_RECT_ID) {
                 std::fputs("\nInvalid coordinates, there's a rectangle in the desired area\n",
                            stdout);
@@ -58,50 +58,41 @@ static Rect *Rectangle_at(Rect *head, const Coordinate *point) {
     return nullptr;
 }
 
+static const char NOT_FOUND[] = "\nRectangle not found\n";
+
 void Move_rectangle(Rect *head, const Coordinate *command) {
     Rect *q = Rectangle_at(head, command);
     if (q == nullptr) {
-        std::fputs("\nRectangle not found\n", stdout);
+        std::fputs(NOT_FOUND, stdout);
+        return;
+    }
+    const bool right = command->action == 'r';
+    if (!right && command->action != 'l') {
         return;
     }
     // Only the destination is tested, so a rectangle may pass over a
     // neighbour; y never changes here, gravity deals with a lost support.
     const std::int32_t p = command->p;
-    if (command->action == 'r') {
-        if (q->x + q->l + p > WORLD_COLUMNS + 1 ||
-            Valid_action(head, q->x + p, q->y, q->h, q->l, q->id) == 1) {
-            std::printf("\nIt's not possible to move the rectangle %d, %d positions to the right\n",
-                        q->id, p);
-            return;
-        }
-        q->x += p;
-        Collision_warning(head, q);
-    } else if (command->action == 'l') {
-        if (q->x - p > 0 && Valid_action(head, q->x - p, q->y, q->h, q->l, q->id) == 0) {
-            q->x -= p;
-            Collision_warning(head, q);
-        } else {
-            std::printf("\nIt's not possible to move the rectangle %d, %d positions to the left\n",
-                        q->id, p);
-        }
+    const std::int32_t x = right ? q->x + p : q->x - p;
+    const bool inside = right ? x + q->l - 1 <= WORLD_COLUMNS : x >= 1;
+    if (!inside || Valid_action(head, x, q->y, q->h, q->l, q->id) == 1) {
+        std::printf("\nIt's not possible to move the rectangle %d, %d positions to the %s\n", q->id,
+                    p, right ? "right" : "left");
+        return;
     }
+    q->x = x;
+    Collision_warning(head, q);
 }
 
 Rect *Delete_rectangle(Rect *head, const Coordinate *command) {
-    if (head == nullptr) {
-        std::fputs("\nRectangle not found\n", stdout);
-        return nullptr;
-    }
-    if (Is_there_a_rectangle(head, command, POINT_TEST) == 0) {
-        return Free_rect(head);
-    }
-    for (Rect *s = head; s->next != nullptr; s = s->next) {
-        if (Is_there_a_rectangle(s->next, command, POINT_TEST) == 0) {
-            s->next = Free_rect(s->next);
+    // Walking the links rather than the nodes unlinks the head like any other.
+    for (Rect **link = &head; *link != nullptr; link = &(*link)->next) {
+        if (Is_there_a_rectangle(*link, command, POINT_TEST) == 0) {
+            *link = Free_rect(*link);
             return head;
         }
     }
-    std::fputs("\nRectangle not found\n", stdout);
+    std::fputs(NOT_FOUND, stdout);
     return head;
 }
 

@@ -11,6 +11,8 @@ inline constexpr std::int32_t WORLD_ROWS = 25;
 // Equal to the number of single-digit ids, so a full list uses every id once.
 inline constexpr std::int32_t MAX_RECTANGLES = 10;
 inline constexpr std::int32_t MIN_SIDE = 3;
+// The farthest a move goes: its distance is written with at most two digits.
+inline constexpr std::int32_t MAX_DISTANCE = 99;
 // No rectangle has this id: it stands for one that is not on the list yet,
 // and it is the only skip id that makes Valid_action print its refusal.
 inline constexpr std::int32_t NEW_RECT_ID = -10;
