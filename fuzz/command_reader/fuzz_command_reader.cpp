@@ -4,6 +4,7 @@
 */
 #include "aux.h"
 #include "command_reader.h"
+#include "fuzz_target.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -7,6 +7,7 @@
 #include "command_reader.h"
 #include "console.h"
 #include "draw_rectangle.h"
+#include "fuzz_target.h"
 #include "save_rectangle_coordinates.h"
 
 #include <cstdint>
