@@ -75,7 +75,8 @@ bool Console_usable(Console *console) {
 
 int Console_refill(Console *console) {
     if (console->state != CONSOLE_OPEN || console->fd < 0) {
-        // The end is final: a terminal's Ctrl-D is not read past.
+        // A fixed text ends where it ends, and an end once seen is final:
+        // what a terminal gives after its Ctrl-D is not read.
         if (console->state == CONSOLE_OPEN) {
             console->state = CONSOLE_ENDED;
         }
@@ -128,7 +129,8 @@ int Close_console(Console *console, const char *program) {
         std::fputc('\n', stdout);
     }
     // The output that was made goes out before the reason it stops is told.
-    int write_error = console->state == CONSOLE_WRITE_FAILED ? console->error : Flush_output();
+    const int write_error =
+        console->state == CONSOLE_WRITE_FAILED ? console->error : Flush_output();
     int status = 0;
     if (console->state == CONSOLE_READ_FAILED) {
         Report(program, "error reading standard input", console->error);

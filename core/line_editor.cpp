@@ -4,6 +4,8 @@
 */
 #include "line_editor.h"
 
+#include "aux.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -95,8 +97,7 @@ void Close_line_editor(Line_editor *editor) {
 // Whether the line holds anything but white space.
 static bool Worth_keeping(const char *text, int size) {
     for (int i = 0; i < size; ++i) {
-        const char c = text[i];
-        if (c != ' ' && (c < '\t' || c > '\r')) {
+        if (!Is_space(static_cast<unsigned char>(text[i]))) {
             return true;
         }
     }

@@ -87,6 +87,31 @@ if [ "$editing" = ON ]; then
   screen edit | grep -q '\^D' && fail "Ctrl-D was echoed"
 fi
 
+# Editing: a typed UTF-8 letter is one character to Backspace; Ctrl-Z stops
+# the program and fg brings it back with the half-typed line redrawn.
+if [ "$editing" = ON ]; then
+  start jobs "bash --norc --noprofile -i"
+  keys jobs "PS1='shell> '; LANG=C.UTF-8 $program" Enter
+  wait_for jobs "$prompt"
+  keys jobs 'create 3,9+5,4 é'
+  wait_for jobs "$prompt create 3,9+5,4 é\$"
+  keys jobs BSpace Enter   # a trailing space is allowed; half of é is not
+  wait_for jobs '^\. \. X [0-9] + + X \. '
+  keys jobs 'create 20,1+5'
+  prompts jobs 2
+  keys jobs C-z
+  wait_for jobs 'Stopped'
+  keys jobs 'fg' Enter
+  for _ in $(seq 100); do
+    [ "$(screen jobs | grep -c -- "$prompt create 20,1+5\$")" -ge 2 ] && break
+    sleep 0.1
+  done
+  [ "$(screen jobs | grep -c -- "$prompt create 20,1+5\$")" -ge 2 ] || { screen jobs; fail "fg did not redraw the half-typed line"; }
+  keys jobs ',4' Enter
+  wait_for jobs '^\. \. X X X X X\( \.\)\{12\} X X X X X \. '
+  keys jobs 'exit' Enter
+fi
+
 # The end of input after a half line, read plainly (TERM=dumb): the half
 # line is answered, the second Ctrl-D ends the run.
 start plain "TERM=dumb $program; echo \"status \$?\""
