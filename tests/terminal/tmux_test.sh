@@ -28,7 +28,7 @@ trap 'tmux_ kill-server >/dev/null 2>&1; [ -n "${KEEP:-}" ] || rm -rf "$work"' E
 # Starts session $1 running the shell command $2; the shell stays after it,
 # so that what it printed last can be read.
 start() {
-  tmux_ new-session -d -s "$1" -x 200 -y 60 "$2; sleep 60" || { echo "tmux could not start"; exit 1; }
+  tmux_ new-session -d -s "$1" -x 200 -y 100 "$2; sleep 60" || { echo "tmux could not start"; exit 1; }
 }
 screen() { tmux_ capture-pane -p -t "$1"; }
 
