@@ -71,8 +71,9 @@ keys basic 'exit' Enter
 wait_for basic '^status 0$'
 
 # Line editing: the first command recalled with Up, its x changed with Left
-# and Backspace; Ctrl-D on an empty line then ends the run, and the shell's
-# next line starts at column 1.
+# and Backspace; Ctrl-U, Ctrl-K, Home, End and Ctrl-A on a line of their own;
+# Ctrl-D on an empty line then ends the run, and the shell's next line starts
+# at column 1.
 if [ "$editing" = ON ]; then
   start edit "$program; echo \"status \$?\""
   wait_for edit "$prompt"
@@ -82,7 +83,13 @@ if [ "$editing" = ON ]; then
   wait_for edit "$prompt create 3,9+5,4\$"
   keys edit Left Left Left Left Left Left BSpace 2 0 Enter
   wait_for edit '^\. \. X X X X X\( \.\)\{12\} X X X X X \. '
-  keys edit C-d
+  prompts edit 3
+  keys edit 'abc def' Left Left Left C-u           # back to the start of the line
+  wait_for edit "$prompt def\$"
+  keys edit Home 'x' End 'y' C-a Right C-k          # x, y, then all after the x
+  wait_for edit "$prompt x\$"
+  keys edit BSpace C-d                              # an empty line: the end of input
+
   wait_for edit '^status 0$'
   screen edit | grep -q '\^D' && fail "Ctrl-D was echoed"
 fi
