@@ -2,7 +2,6 @@
 ** rectworld: reads commands from standard input, plays each one on the
 ** rectangle world, and prints the world after every accepted command.
 */
-#include "allocation.h"
 #include "command_reader.h"
 #include "console.h"
 #include "draw_rectangle.h"
@@ -18,15 +17,11 @@ int main() {
     std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
 
     Rect *list = nullptr;
-    // The command record is on the heap, not in this frame: a record that
-    // cannot be had ends the program with its own message and status 1.
-    Coordinate *command = static_cast<Coordinate *>(Allocate(sizeof(Coordinate)));
+    Coordinate *command = New_command_record();
     if (command == nullptr) {
-        std::fputs("Error, insuficient memory (coordinate)", stdout);
         Finish_output("rectworld");
         return 1;
     }
-    *command = Coordinate{};
     Console console;
     Open_console(&console, 0);
     if (Console_for_a_person(&console)) {
@@ -38,7 +33,7 @@ int main() {
     while (Read_commands(&console, command) == 1) {
         list = Apply_command(list, command, &matrix);
     }
-    Release(command);
+    Free_command_record(command);
     Free_all_rect(list);
     return Close_console(&console, "rectworld");
 }

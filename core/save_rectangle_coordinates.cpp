@@ -1,6 +1,6 @@
 /*
-** Making and freeing rectangle nodes. Nothing else in the program allocates
-** or releases a Rect, so a node's life is visible in these few lines.
+** Making and freeing rectangle nodes and command records. Nothing else in
+** the program allocates or releases one, so their lives show in these lines.
 */
 #include "save_rectangle_coordinates.h"
 
@@ -36,4 +36,20 @@ Rect *Free_all_rect(Rect *head) {
         head = Free_rect(head);
     }
     return nullptr;
+}
+
+Coordinate *New_command_record() {
+    // On the heap, not in a frame: a record that cannot be had ends the
+    // program with this message and status 1, which is part of what it does.
+    Coordinate *record = static_cast<Coordinate *>(Allocate(sizeof(Coordinate)));
+    if (record == nullptr) {
+        std::fputs("Error, insuficient memory (coordinate)", stdout);
+        return nullptr;
+    }
+    *record = Coordinate{};
+    return record;
+}
+
+void Free_command_record(Coordinate *record) {
+    Release(record);
 }

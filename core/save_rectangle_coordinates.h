@@ -1,6 +1,6 @@
 /*
-** The rectangle list's nodes: the one place that makes them and the one
-** place that frees them.
+** The heap records: the rectangle list's nodes and a program's command
+** record, each with the one place that makes it and the one that frees it.
 */
 #pragma once
 
@@ -22,3 +22,11 @@ Rect *Free_rect(Rect *node);
 
 // Frees every node of the list; returns null, the empty list.
 Rect *Free_all_rect(Rect *head);
+
+// Returns a zeroed command record, owned by the caller; free it with
+// Free_command_record. When it cannot be allocated, prints "Error,
+// insuficient memory (coordinate)" and returns null: the program then ends.
+Coordinate *New_command_record();
+
+// Frees a record from New_command_record.
+void Free_command_record(Coordinate *record);

@@ -194,15 +194,11 @@ static const char *Verdict(int result) {
 }
 
 int main() {
-    // On the heap, as in rectworld: a record that cannot be had ends the
-    // run with its own message and status 1.
-    Coordinate *command = static_cast<Coordinate *>(Allocate(sizeof(Coordinate)));
+    Coordinate *command = New_command_record();
     if (command == nullptr) {
-        std::fputs("Error, insuficient memory (coordinate)", stdout);
         Finish_output("rectworld_selftest");
         return 1;
     }
-    *command = Coordinate{};
     Matrix matrix;
     Print_rule(90);
     std::fputs("\nStarting tests, here you will se the output from every function and after that, "
@@ -221,7 +217,7 @@ int main() {
     std::printf("\n2nd test, world boundaries: %s\n", Verdict(results[1]));
     std::printf("\n3rd test, rectangles over rectangles: %s\n", Verdict(results[2]));
     std::printf("\n4th test, moving rectangles: %s\n", Verdict(results[3]));
-    Release(command);
+    Free_command_record(command);
     // A report that could not be written, or a failed scenario, fails the run.
     int status = Finish_output("rectworld_selftest");
     for (const int result : results) {

@@ -123,6 +123,20 @@ int Finish(Child &child, long *peak_kib = nullptr) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A file of `count` lines `line`, open for reading from its start.
+int Command_file(const std::string &line, int count) {
+    std::FILE *file = std::tmpfile();
+    EXPECT_NE(file, nullptr);
+    for (int i = 0; i < count; ++i) {
+        std::fputs(line.c_str(), file);
+    }
+    std::fflush(file);
+    const int fd = fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
+    std::fclose(file);
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
 constexpr std::chrono::milliseconds PATIENCE(10000); // generous: CI may be a loaded 2-core machine
 
 TEST(PipeClient, SeesEveryPromptBeforeTheProgramWaits) {
@@ -180,16 +194,10 @@ TEST(PipeClient, InputEndingAtAnyByteEndsTheRunQuietly) {
 }
 
 TEST(PipeClient, ThreeHundredThousandHelpsInARowEndNormally) {
-    std::FILE *input = std::tmpfile();
-    ASSERT_NE(input, nullptr);
-    for (int i = 0; i < 300000; ++i) {
-        std::fputs("help\n", input);
-    }
-    std::fflush(input);
-    std::rewind(input);
-    Child child = Start(fileno(input));
+    const int input = Command_file("help\n", 300000);
+    Child child = Start(input);
     EXPECT_EQ(Finish(child), 0);
-    std::fclose(input);
+    close(input);
     std::string expected;
     for (int i = 0; i < 300000; ++i) {
         expected += PROMPT + "\nList of commands:\n" + HELP_TEXT;
@@ -224,20 +232,6 @@ TEST(LongLines, AreHandledWithMemoryProportionalToThem) {
 }
 
 // ---- Faults of the standard streams ----
-
-// A file of `count` lines `line`, open for reading from its start.
-int Command_file(const std::string &line, int count) {
-    std::FILE *file = std::tmpfile();
-    EXPECT_NE(file, nullptr);
-    for (int i = 0; i < count; ++i) {
-        std::fputs(line.c_str(), file);
-    }
-    std::fflush(file);
-    const int fd = fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
-    std::fclose(file);
-    lseek(fd, 0, SEEK_SET);
-    return fd;
-}
 
 constexpr int CLOSED = -1;
 

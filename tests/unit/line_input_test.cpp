@@ -10,11 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +93,35 @@ TEST(ConsoleInput, AReadThatFailsPartWayIsToldApartFromTheEnd) {
     EXPECT_EQ(read(fds[0], left, sizeof left), 5);
     close(fds[0]);
     close(fds[1]);
+}
+
+void Interrupted(int) {}
+
+TEST(ConsoleInput, AReadInterruptedByASignalIsTriedAgain) {
+    // A handler installed without SA_RESTART makes the waiting read fail
+    // with EINTR when the signal comes; the line written after it still counts.
+    struct sigaction handler {};
+    struct sigaction before {};
+    handler.sa_handler = Interrupted;
+    sigemptyset(&handler.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR1, &handler, &before), 0);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pthread_t reader = pthread_self();
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pthread_kill(reader, SIGUSR1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(write(fds[1], "exit\n", 5), 5);
+        close(fds[1]);
+    });
+    Console console;
+    Open_console(&console, fds[0]);
+    EXPECT_EQ(Lines_from(&console), Lines{"exit"});
+    EXPECT_EQ(console.state, CONSOLE_ENDED);
+    writer.join();
+    close(fds[0]);
+    sigaction(SIGUSR1, &before, nullptr);
 }
 
 TEST(ConsoleInput, TheEndOfInputIsFinal) {
