@@ -2,8 +2,8 @@
 # The whole-run benchmark. Builds the release programs and the workload
 # generator, then, for a workload of COMMANDS commands (default 100000):
 #  - times rectworld piped into a consumer, and cat relaying its saved output
-#    through the same kind of pipe, five rounds each, interleaved;
-#  - prints the median ratio of the two and rectworld's commands per second;
+#    through the same kind of pipe, in turn for seven rounds;
+#  - prints the median of the seven ratios and rectworld's commands per second;
 #  - prints the peak resident memory of runs of 1,000 and of COMMANDS commands;
 #  - with --micro, runs the micro-benchmarks too.
 set -euo pipefail
@@ -27,26 +27,35 @@ trap 'rm -rf "$work"' EXIT
 "$generator" "$commands" >"$work/workload"
 "$generator" 1000 >"$work/small"
 "$program" <"$work/workload" >"$work/saved"
-echo "workload: $commands commands, $(wc -c <"$work/saved") bytes of output"
+# The same bytes whatever compiler built the generator: the checksum shows it.
+echo "workload: $commands commands, sha256 $(sha256sum <"$work/workload" | cut -c1-16)," \
+  "$(wc -c <"$work/saved") bytes of output"
 
 now() { date +%s%N; }
+# The two commands run in turn, A B A B ..., so that a change in the
+# machine's load falls on both alike; each pair gives one ratio, and the
+# median of those ratios is what is printed.
+rounds=7
 rectworld_times=()
 cat_times=()
-for _ in 1 2 3 4 5; do
+ratios=()
+for _ in $(seq "$rounds"); do
   start=$(now)
   "$program" <"$work/workload" | cat >/dev/null
-  rectworld_times+=($(($(now) - start)))
+  rectworld_ns=$(($(now) - start))
   start=$(now)
   cat "$work/saved" | cat >/dev/null
-  cat_times+=($(($(now) - start)))
+  cat_ns=$(($(now) - start))
+  rectworld_times+=("$rectworld_ns")
+  cat_times+=("$cat_ns")
+  ratios+=("$(awk -v r="$rectworld_ns" -v c="$cat_ns" 'BEGIN { printf "%.4f", r / c }')")
 done
-median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
-rectworld_ns=$(median "${rectworld_times[@]}")
-cat_ns=$(median "${cat_times[@]}")
-awk -v r="$rectworld_ns" -v c="$cat_ns" -v n="$commands" 'BEGIN {
-  printf "rectworld | cat: %.1f ms (median of 5)\n", r / 1e6
-  printf "cat | cat:       %.1f ms (median of 5)\n", c / 1e6
-  printf "ratio:           %.2f (target: at most 1.5)\n", r / c
+median() { printf '%s\n' "$@" | sort -g | sed -n "$(( ($# + 1) / 2 ))p"; }
+awk -v r="$(median "${rectworld_times[@]}")" -v c="$(median "${cat_times[@]}")" \
+    -v q="$(median "${ratios[@]}")" -v n="$commands" -v k="$rounds" 'BEGIN {
+  printf "rectworld | cat: %.1f ms (median of %d)\n", r / 1e6, k
+  printf "cat | cat:       %.1f ms (median of %d)\n", c / 1e6, k
+  printf "ratio:           %.2f (median of the %d pairs, run in turn)\n", q, k
   printf "commands/s:      %.0f\n", n / (r / 1e9)
 }'
 
@@ -54,7 +63,7 @@ peak_kib() { /usr/bin/time -f '%M' "$program" <"$1" 2>&1 >/dev/null | tail -n 1;
 small_kib=$(peak_kib "$work/small")
 large_kib=$(peak_kib "$work/workload")
 echo "peak memory: ${small_kib} KiB for 1000 commands, ${large_kib} KiB for $commands commands" \
-  "(difference $((large_kib - small_kib)) KiB; target: within 256)"
+  "(difference $((large_kib - small_kib)) KiB)"
 
 if [ "$micro" = yes ]; then
   build/bench/bench/micro/rectworld_micro_bench --benchmark_out="$work/micro" \

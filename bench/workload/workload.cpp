@@ -29,17 +29,26 @@ int main(int argc, char **argv) {
         // Rectangles rest near the floor, so points low in the world find one most often.
         const int x = Draw(&g, 1, 80);
         const int y = Draw(&g, 1, 4);
+        // Every draw is a statement of its own: the order in which a call's
+        // arguments are evaluated is the compiler's choice, and the file
+        // must be the same bytes whichever compiler built the generator.
         if (kind <= 40) {
-            std::printf("create %d,%d+%d,%d\n", Draw(&g, 1, 78), Draw(&g, 1, 23), Draw(&g, 3, 9),
-                        Draw(&g, 3, 6));
+            const int cx = Draw(&g, 1, 78);
+            const int cy = Draw(&g, 1, 23);
+            const int l = Draw(&g, 3, 9);
+            const int h = Draw(&g, 3, 6);
+            std::printf("create %d,%d+%d,%d\n", cx, cy, l, h);
         } else if (kind <= 55) {
-            std::printf("moveright %d,%d+%d\n", x, y, Draw(&g, 1, 12));
+            const int p = Draw(&g, 1, 12);
+            std::printf("moveright %d,%d+%d\n", x, y, p);
         } else if (kind <= 70) {
-            std::printf("moveleft %d,%d+%d\n", x, y, Draw(&g, 1, 12));
+            const int p = Draw(&g, 1, 12);
+            std::printf("moveleft %d,%d+%d\n", x, y, p);
         } else if (kind <= 95) {
             std::printf("delete %d,%d\n", x, y);
         } else if (kind <= 97) {
-            std::printf("create %d,%d+%d\n", x, y, Draw(&g, 0, 99)); // refused by the reader
+            const int size = Draw(&g, 0, 99);
+            std::printf("create %d,%d+%d\n", x, y, size); // refused by the reader
         } else {
             std::printf("Moveup %d,%d+1\n", x, y); // not a command
         }

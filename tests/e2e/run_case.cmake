@@ -1,6 +1,7 @@
 # Runs PROGRAM with INPUT as standard input, writes its standard output to
 # ACTUAL, and fails unless it exits with STATUS (0 when not given), prints
-# nothing on standard error and ACTUAL equals EXPECTED byte for byte. With
+# ERRORS on standard error (nothing when not given) and ACTUAL equals
+# EXPECTED byte for byte (when EXPECTED is given). With
 # VALGRIND, the program runs under memcheck, and any error or lost memory
 # fails the case too.
 set(launcher "")
@@ -20,8 +21,11 @@ endif()
 if(NOT status EQUAL STATUS)
   message(FATAL_ERROR "${PROGRAM} exited with ${status}\n${errors}")
 endif()
-if(NOT errors STREQUAL "")
-  message(FATAL_ERROR "unexpected standard error:\n${errors}")
+if(NOT errors STREQUAL "${ERRORS}")
+  message(FATAL_ERROR "standard error was:\n${errors}\ninstead of:\n${ERRORS}")
+endif()
+if(NOT DEFINED EXPECTED)
+  return()
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${EXPECTED} ${ACTUAL} RESULT_VARIABLE differ)
 if(differ)

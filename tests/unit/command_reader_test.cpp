@@ -1,9 +1,11 @@
 /*
 ** The command checker on single lines: which message each fault prints, in
-** which order the checks run, and what an accepted line leaves in the record.
+** which order the checks run, and what an accepted line leaves in the
+** record; and the prompt loop that reads, answers and prompts again.
 */
 #include "capture.h"
 #include "command_reader.h"
+#include "console_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +250,69 @@ TEST(ArgumentChecks, CountFieldsNotSigns) {
 TEST(ArgumentChecks, CoordinatesVerifyRefusesANullTextSilently) {
     Coordinate command{};
     EXPECT_EQ(Output_of([&] { EXPECT_EQ(Coordinates_verify(nullptr, &command), 1); }), "");
+}
+
+// ---- The prompt loop ----
+
+struct Session {
+    int result;
+    Coordinate command;
+    std::string output;
+};
+
+Session Read_from(const std::string &input) {
+    Text_console source(input);
+    Session session{-1, {}, ""};
+    session.output =
+        Output_of([&] { session.result = Read_commands(&source.console, &session.command); });
+    return session;
+}
+
+TEST(ReadCommands, ReturnsTheFirstAcceptedCommand) {
+    const Session s = Read_from("\n\n   \nCREATE 10,5+4,3\r\nexit\n");
+    EXPECT_EQ(s.result, 1);
+    EXPECT_EQ(s.output, PROMPT); // blank lines bring no new prompt
+    EXPECT_EQ(s.command.action, 'c');
+    EXPECT_EQ(s.command.x, 10);
+    EXPECT_EQ(s.command.h, 3);
+}
+
+TEST(ReadCommands, PromptsAgainAfterARefusalOrHelp) {
+    const Session s = Read_from("bogus\nhelp me\ncreate\ndelete 3,4\n");
+    EXPECT_EQ(s.result, 1);
+    EXPECT_EQ(s.output, PROMPT + "\nInvalid input, heres a list of all valid commands\n" +
+                            HELP_TEXT + PROMPT + "\nList of commands:\n" + HELP_TEXT + PROMPT +
+                            "\nInvalid, missing coordinates\n" + PROMPT);
+    EXPECT_EQ(s.command.action, 'd');
+}
+
+TEST(ReadCommands, EndsOnExitOrAtTheEndOfInput) {
+    for (const std::string input :
+         {"exit\ncreate 1,1+3,3\n", "EXIT now", "", "   \n", "create 1,1+3", "help\n"}) {
+        const Session s = Read_from(input);
+        EXPECT_EQ(s.result, 0) << input;
+        // The output ends with a prompt: nothing follows the last one.
+        EXPECT_EQ(s.output.substr(s.output.size() - PROMPT.size()), PROMPT) << input;
+    }
+}
+
+TEST(ReadCommands, ALongLineIsOneCommandAndItsTailNeverAnother) {
+    const Session s = Read_from(std::string(70, 'a') + "exit\ncreate 1,1+3,3\n");
+    EXPECT_EQ(s.result, 1);
+    EXPECT_EQ(s.output, PROMPT + "\nInvalid input, heres a list of all valid commands\n" +
+                            HELP_TEXT + PROMPT);
+}
+
+TEST(ReadCommands, AnswersManyHelpsInARowWithoutGrowingTheStack) {
+    std::string input;
+    for (int i = 0; i < 300000; ++i) {
+        input += "help\n";
+    }
+    const Session s = Read_from(input);
+    EXPECT_EQ(s.result, 0);
+    EXPECT_EQ(s.output.size(),
+              300001 * PROMPT.size() +
+                  300000 * (std::string("\nList of commands:\n").size() + HELP_TEXT.size()));
 }
 
 } // namespace

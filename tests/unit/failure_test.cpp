@@ -5,7 +5,7 @@
 #include "aux.h"
 #include "capture.h"
 #include "command_reader.h"
-#include "console.h"
+#include "console_fixture.h"
 #include "draw_rectangle.h"
 #include "save_rectangle_coordinates.h"
 #include "test_support.h"
@@ -61,6 +61,34 @@ TEST_F(FailingWorld, EachProbeThatCannotBeAllocatedEndsTheContactCheck) {
               "-> Warning, the rectangle 3 is now colliding with the 1 on the left\n");
 }
 
+TEST_F(FailingWorld, AContactCheckAllocatesAProbeOnlyForEachTakenSide) {
+    // One probe for the row below, and one for each side that a neighbour
+    // takes; a free side needs none.
+    Rect *alone = Place(30, 1, 3, 3, 4);
+    Place(1, 1, 3, 3, 1);
+    Rect *left_taken = Place(4, 1, 3, 3, 2);
+    Place(8, 1, 3, 3, 5);
+    Rect *both_taken = Place(11, 1, 3, 3, 3);
+    Place(14, 1, 3, 3, 7);
+    Rect *floating = Place(40, 9, 3, 3, 6);
+    struct Case {
+        const char *what;
+        const Rect *rect;
+        long allocations;
+    };
+    const Case cases[] = {
+        {"both sides free", alone, 1},
+        {"one side taken", left_taken, 2},
+        {"both sides taken", both_taken, 3},
+        {"not resting", floating, 1},
+    };
+    for (const Case &c : cases) {
+        Fail_allocations(0, false); // counts from here
+        Output_of([&] { Collision_warning(list, c.rect); });
+        EXPECT_EQ(allocations, c.allocations) << c.what;
+    }
+}
+
 TEST_F(FailingWorld, GravityGoesOnWithoutItsProbes) {
     Place(1, 1, 3, 3, 1);
     Place(4, 20, 3, 3, 2);
@@ -79,18 +107,10 @@ TEST_F(FailingWorld, ALineThatCannotBeHeldReadsAsEmptyAndTheNextOneIsWhole) {
     // The first doubling of the line buffer fails, then the second one.
     const std::string input = std::string(100, 'a') + "\n" + std::string(200, 'b') + "\nnext\n";
     for (const long failing : {1L, 2L}) {
-        Console console;
-        Console_from_text(&console, input.data(), input.size());
-        Line_buffer line;
-        Init_line_buffer(&line);
-        std::vector<std::string> lines;
+        Text_console source(input);
+        Lines lines;
         Fail_allocations(failing, false);
-        const std::string output = Output_of([&] {
-            while (Get_str_input(&console, &line) == 1) {
-                lines.emplace_back(line.text);
-            }
-        });
-        Free_line_buffer(&line);
+        const std::string output = Output_of([&] { lines = Lines_from(&source.console); });
         EXPECT_EQ(output, "\nError, insuficient memory (command line)\n") << failing;
         const std::vector<std::string> expected =
             failing == 1 ? std::vector<std::string>{"", std::string(200, 'b'), "next"}

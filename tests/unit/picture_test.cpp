@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <string>
 
 namespace {
@@ -99,6 +100,29 @@ TEST_F(PictureTest, ColoursAddAttributesAndChangeNoCharacter) {
     const std::string labels =
         "\x1b[0;1mX \x1b[0;92m7 + \x1b[0;1mX X \x1b[0;33m2 \x1b[0;1mX \x1b[0;2m. ";
     EXPECT_EQ(label_row.substr(0, labels.size()), labels);
+}
+
+TEST_F(PictureTest, EveryIdHasAColourOfItsOwnAsAWellFormedAttribute) {
+    for (std::int32_t id = 0; id < MAX_RECTANGLES; ++id) {
+        Place(1 + 4 * id, 1, 3, 3, id);
+    }
+    Set_picture_colours(true);
+    const std::string coloured = Picture_of(list);
+    Set_picture_colours(false);
+    // The label row: each id's digit comes right after its colour, a reset
+    // and one foreground colour of the basic sixteen.
+    const std::string middle = coloured.substr(0, coloured.rfind('\n'));
+    const std::string label_row = middle.substr(middle.rfind('\n') + 1);
+    const std::regex label("\x1b\\[0;(3[0-7]|9[0-7])m([0-9]) ");
+    std::set<std::string> colours;
+    std::set<std::string> ids;
+    for (auto match = std::sregex_iterator(label_row.begin(), label_row.end(), label);
+         match != std::sregex_iterator(); ++match) {
+        colours.insert((*match)[1]);
+        ids.insert((*match)[2]);
+    }
+    EXPECT_EQ(ids.size(), 10u) << testing::PrintToString(label_row);
+    EXPECT_EQ(colours.size(), 10u) << testing::PrintToString(label_row);
 }
 
 } // namespace

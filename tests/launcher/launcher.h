@@ -1,0 +1,84 @@
+/*
+** Starting a program under test as another process would: its standard
+** input and output on pipes, given descriptors or a pseudo-terminal.
+*/
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+// Where one standard stream of the child goes.
+enum class Stream {
+    PIPE,     // a pipe to or from the test
+    TERMINAL, // the slave side of a pseudo-terminal, which is the child's controlling one
+    GIVEN,    // the descriptor in the options
+    CLOSED,   // nothing: the descriptor is closed
+};
+
+struct Launch_options {
+    const char *program = nullptr;
+    Stream input = Stream::PIPE;
+    Stream output = Stream::PIPE;
+    int input_fd = -1;  // with Stream::GIVEN
+    int output_fd = -1; // with Stream::GIVEN
+    bool ignore_sigpipe = true;
+    // "NAME=value" sets a variable, "NAME" alone removes it; the rest is the test's.
+    std::vector<std::string> environment;
+    // The terminal: its window, and whether it passes bytes unchanged both
+    // ways (no echo, no line editing, no CR added) instead of as a person's
+    // terminal does.
+    unsigned short rows = 25;
+    unsigned short columns = 200;
+    bool raw_terminal = false;
+};
+
+// A started program. The test writes to `to_child` and reads `output` (and
+// the pseudo-terminal's master, `terminal`, when there is one).
+struct Child {
+    pid_t pid = -1;
+    int to_child = -1;   // its input: a pipe or the terminal, else -1
+    int from_child = -1; // its output: a pipe or the terminal, else -1
+    int terminal = -1;   // the master side of its terminal, else -1
+    int errors = -1;     // its standard error, always a pipe
+    std::string output;  // what has been read from from_child so far
+};
+
+// How a child ended.
+struct Ending {
+    int status = -1;    // its exit status, or 128 + the signal that ended it
+    std::string errors; // all it wrote on standard error
+    long peak_kib = 0;  // its peak resident memory
+};
+
+// Starts `options.program`. A failure to start is a test failure, with a child of pid -1.
+Child Launch(const Launch_options &options);
+
+// Writes all of `text` to the child's input.
+void Send(Child &child, const std::string &text);
+
+enum class Read { SOME, END, TIMEOUT };
+
+// Appends to child.output whatever arrives before `deadline`.
+Read Read_more(Child &child, std::chrono::steady_clock::time_point deadline);
+
+// Reads until child.output ends with `ending`, the child closes its output,
+// or `timeout` passes. Returns whether the output ends with `ending`.
+bool Read_until(Child &child, const std::string &ending, std::chrono::milliseconds timeout);
+
+// Reads until child.output holds `count` times `text` in all, as Read_until.
+bool Read_until_count(Child &child, const std::string &text, std::size_t count,
+                      std::chrono::milliseconds timeout);
+
+// Closes the child's input (not a terminal, which stays until the end),
+// reads its output and standard error to their end, and waits for it.
+Ending Finish(Child &child);
+
+// How long a test waits for an answer that must come: generous, for a
+// loaded two-core machine, and spent only when the answer never comes.
+inline constexpr std::chrono::milliseconds PATIENCE(20000);
+
+// A file holding `count` times `text`, open for reading from its start.
+int Text_file(const std::string &text, int count = 1);
