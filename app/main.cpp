@@ -7,6 +7,7 @@
 #include "draw_rectangle.h"
 #include "save_rectangle_coordinates.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,13 +25,28 @@ int main() {
     }
     Console console;
     Open_console(&console, 0);
-    if (Console_for_a_person(&console)) {
-        Console_edit_lines(&console);
+    // Where a person sits, lines are edited and the picture is coloured and
+    // fits the window; everywhere else the program prints the same bytes.
+    const bool person = Console_for_a_person(&console);
+    Picture_style style{false, false};
+    if (person) {
+        // The editor needs the user's character set to edit typed UTF-8
+        // whole; nothing else the program does depends on the locale.
+        std::setlocale(LC_CTYPE, "");
+        if (!Console_edit_lines(&console)) {
+            std::setlocale(LC_CTYPE, "C");
+        }
         const char *no_colour = std::getenv("NO_COLOR");
-        Set_picture_colours(no_colour == nullptr || *no_colour == '\0');
+        style.colours = no_colour == nullptr || *no_colour == '\0';
     }
     Matrix matrix;
     while (Read_commands(&console, command) == 1) {
+        if (person) {
+            // The window may have changed since the last picture.
+            const int columns = Output_window_columns();
+            style.narrow = columns > 0 && columns < WIDE_PICTURE_COLUMNS;
+            Set_picture_style(style);
+        }
         list = Apply_command(list, command, &matrix);
     }
     Free_command_record(command);

@@ -5,8 +5,10 @@
 #include "aux.h"
 
 #include "allocation.h"
+#include "console.h"
 #include "draw_rectangle.h"
 #include "wall_clock.h"
+#include "white_space.h"
 
 #include <cassert>
 #include <cstdint>
@@ -207,7 +209,7 @@ int Get_str_input(Console *input, Line_buffer *line) {
         line->text[length++] = static_cast<char>(c);
     }
     // A line cut short by a fault of either stream is not played.
-    if (c == EOF && input->state != CONSOLE_ENDED) {
+    if (c == EOF && !Console_ended(input)) {
         line->text[0] = '\0';
         return 0;
     }

@@ -4,7 +4,6 @@
 */
 #pragma once
 
-#include "console.h"
 #include "rectworld.h"
 
 #include <cstddef>
@@ -14,12 +13,6 @@
 inline bool Overlaps(const Rect *rect, std::int32_t x, std::int32_t y, std::int32_t l,
                      std::int32_t h) {
     return rect->x < x + l && x < rect->x + rect->l && rect->y < y + h && y < rect->y + rect->h;
-}
-
-// Whether `c` is white space as the C library's isspace sees it in the C
-// locale: a space, a tab, a line break, a vertical tab, a form feed, a CR.
-inline bool Is_space(int c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // Modes of Is_there_a_rectangle.
@@ -52,6 +45,9 @@ int Collision_detection(const Rect *world, const Rect *rect);
 
 // Makes every cell CELL_EMPTY.
 void Initialize_matrix(Matrix *matrix);
+
+// Only a pointer to the console passes here; console.h is below this module.
+struct Console;
 
 inline constexpr std::size_t LINE_BUFFER_SIZE = 64;
 

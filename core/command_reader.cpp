@@ -6,6 +6,8 @@
 
 #include "allocation.h"
 #include "aux.h"
+#include "console.h"
+#include "white_space.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -5,11 +5,11 @@
 #include "console.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 void Open_console(Console *console, int fd) {
@@ -19,6 +19,7 @@ void Open_console(Console *console, int fd) {
     console->state = CONSOLE_OPEN;
     console->error = 0;
     console->at_terminal = fd >= 0 && isatty(fd) == 1 && isatty(STDOUT_FILENO) == 1;
+    console->line_break_due = false;
     console->editor = CLOSED_LINE_EDITOR;
 }
 
@@ -29,12 +30,15 @@ bool Console_for_a_person(const Console *console) {
 }
 
 bool Console_edit_lines(Console *console) {
-    std::setlocale(LC_CTYPE, "");
-    if (console->fd != STDIN_FILENO || !Open_line_editor(&console->editor, stdin, stdout)) {
-        std::setlocale(LC_CTYPE, "C");
-        return false;
+    return console->fd == STDIN_FILENO && Open_line_editor(&console->editor);
+}
+
+int Output_window_columns() {
+    winsize window{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) != 0) {
+        return 0;
     }
-    return true;
+    return window.ws_col;
 }
 
 void Console_from_text(Console *console, const char *text, std::size_t size) {
@@ -44,16 +48,22 @@ void Console_from_text(Console *console, const char *text, std::size_t size) {
 }
 
 void Console_prompt(Console *console, const char *prompt) {
-    if (console->editor.edit == nullptr) {
+    if (!Line_editor_is_open(&console->editor)) {
         std::fputs(prompt, stdout);
         return;
     }
     // The editor draws the last line itself, so that it knows where the
-    // line being typed starts, also when a narrow terminal wraps it.
+    // line being typed starts, also when a narrow terminal wraps it. It
+    // draws it again for every line it reads, so a blank line brings the
+    // prompt back, as a shell's does.
     const char *last_line = std::strrchr(prompt, '\n');
     last_line = last_line == nullptr ? prompt : last_line + 1;
     std::fwrite(prompt, 1, static_cast<std::size_t>(last_line - prompt), stdout);
-    console->editor.prompt = last_line;
+    Set_line_prompt(&console->editor, last_line);
+}
+
+bool Console_ended(const Console *console) {
+    return console->state == CONSOLE_ENDED;
 }
 
 // Notes that standard output failed, keeping the reason of the first failure.
@@ -89,12 +99,23 @@ int Console_refill(Console *console) {
     }
     const char *bytes = console->block;
     ssize_t got;
-    if (console->editor.edit != nullptr) {
-        int size;
-        bytes = Edit_line(&console->editor, &size);
-        got = bytes == nullptr ? (size < 0 ? -1 : 0) : size;
-        // Blank lines bring no new prompt, as when the terminal echoes them.
-        console->editor.prompt = "";
+    if (Line_editor_is_open(&console->editor)) {
+        // An edited line comes without its line break, which follows it.
+        static const char LINE_BREAK[] = "\n";
+        if (console->line_break_due) {
+            console->line_break_due = false;
+            bytes = LINE_BREAK;
+            got = 1;
+        } else {
+            long size;
+            bytes = Edit_line(&console->editor, &size);
+            got = size;
+            if (bytes != nullptr) {
+                console->line_break_due = size > 0;
+                bytes = size > 0 ? bytes : LINE_BREAK;
+                got = size > 0 ? size : 1;
+            }
+        }
     } else {
         do {
             got = read(console->fd, console->block, sizeof console->block);

@@ -25,9 +25,10 @@ struct Console {
     const char *next;
     const char *end;
     Console_state state;
-    int error;          // errno of the failed read or write
-    bool at_terminal;   // the input and standard output are both a terminal
-    Line_editor editor; // open when lines are edited
+    int error;           // errno of the failed read or write
+    bool at_terminal;    // the input and standard output are both a terminal
+    bool line_break_due; // an edited line has been handed out without its line break
+    Line_editor editor;  // open when lines are edited
     char block[CONSOLE_BLOCK_SIZE];
 };
 
@@ -38,10 +39,14 @@ void Open_console(Console *console, int fd);
 // are both a terminal, and TERM is set and is not "dumb".
 bool Console_for_a_person(const Console *console);
 
-// Turns line editing on, with the user's locale for characters so that typed
-// UTF-8 is edited whole. Returns false, with nothing changed, when the build
-// has no line editing or the terminal does not allow it.
+// Turns line editing on for a console reading standard input. Returns false,
+// with nothing changed, when the build has no line editing or the terminal
+// does not allow it.
 bool Console_edit_lines(Console *console);
+
+// Returns the width in columns of the terminal at standard output, or 0 when
+// there is none or it does not say.
+int Output_window_columns();
 
 // Makes `console` read `size` bytes at `text`, which must outlive it, and end there.
 void Console_from_text(Console *console, const char *text, std::size_t size);
@@ -49,6 +54,9 @@ void Console_from_text(Console *console, const char *text, std::size_t size);
 // Prints `prompt`; with line editing, only up to its last line, which the
 // editor shows. Nothing is flushed yet: that happens when reading would wait.
 void Console_prompt(Console *console, const char *prompt);
+
+// Returns whether the input has ended, as opposed to failing or going on.
+bool Console_ended(const Console *console);
 
 // Returns false once either standard stream has failed, noting a failed
 // output with its reason first; true otherwise, also after the end of input

@@ -119,59 +119,28 @@ void Update_matrix(Matrix *matrix, const Rect *head) {
 }
 
 // Each of the 25 lines is a line break and 80 cells of two characters.
-static constexpr std::size_t PICTURE_LINE = 1 + 2 * WORLD_COLUMNS;
+static constexpr std::size_t PICTURE_LINE = 1 + WIDE_PICTURE_COLUMNS;
 static constexpr std::size_t PICTURE_SIZE = PICTURE_LINE * WORLD_ROWS;
 
-// The two characters of a cell as one 16-bit value laid out in memory as
-// the character, then a space. Free of branches, so a row is converted by
-// the compiler's vector instructions, several cells at a time.
-static inline std::uint16_t Cell_text(std::int32_t cell) {
+// The character that shows a cell.
+static inline char Cell_character(std::int32_t cell) {
     const std::int32_t character = cell >= LABEL_OFFSET  ? '0' + (cell - LABEL_OFFSET)
                                    : cell >= 0           ? '+'
                                    : cell == CELL_BORDER ? 'X'
                                                          : '.';
-    const auto c = static_cast<std::uint16_t>(character);
+    return static_cast<char>(character);
+}
+
+// The two characters of a wide cell as one 16-bit value laid out in memory
+// as the character, then a space. Free of branches, so a row is converted by
+// the compiler's vector instructions, several cells at a time.
+static inline std::uint16_t Cell_text(std::int32_t cell) {
+    const auto c = static_cast<std::uint16_t>(static_cast<unsigned char>(Cell_character(cell)));
     if constexpr (std::endian::native == std::endian::little) {
         return static_cast<std::uint16_t>(c | (' ' << 8));
     } else {
         return static_cast<std::uint16_t>((c << 8) | ' ');
     }
-}
-
-// The last picture printed and the matrix rows it shows, always in step:
-// between two commands the world changes little, so only the rows that
-// differ are converted again. It starts as the picture of an empty world.
-namespace {
-struct Drawn_picture {
-    char text[PICTURE_SIZE];
-    std::int32_t cells[WORLD_ROWS][WORLD_COLUMNS];
-};
-} // namespace
-
-static constexpr Drawn_picture Make_empty_picture() {
-    Drawn_picture picture{};
-    for (std::int32_t row = 0; row < WORLD_ROWS; ++row) {
-        char *line = picture.text + static_cast<std::size_t>(row) * PICTURE_LINE;
-        line[0] = '\n';
-        for (std::int32_t column = 0; column < WORLD_COLUMNS; ++column) {
-            picture.cells[row][column] = CELL_EMPTY;
-            line[1 + 2 * column] = '.';
-            line[2 + 2 * column] = ' ';
-        }
-    }
-    return picture;
-}
-
-static constinit Drawn_picture drawn = Make_empty_picture();
-
-// At a terminal the picture may be coloured: the same characters, with
-// attributes before each run of cells that look alike. Every attribute
-// starts with a reset, so none leaks into the next, and every line ends
-// with one.
-static bool colours = false;
-
-void Set_picture_colours(bool on) {
-    colours = on;
 }
 
 static const char *const ID_COLOURS[MAX_RECTANGLES] = {
@@ -182,9 +151,51 @@ static const char BORDER_ATTRIBUTES[] = "\033[0;1m"; // bold
 static const char EMPTY_ATTRIBUTES[] = "\033[0;2m";  // dim
 static const char RESET[] = "\033[0m";
 
-// Each cell may bring its attributes, none longer than an id's colour.
-static constexpr std::size_t COLOURED_LINE =
+// A styled line: every cell may bring its attributes, none longer than an
+// id's colour, then its characters; a reset ends the line.
+static constexpr std::size_t STYLED_LINE =
     1 + WORLD_COLUMNS * (sizeof "\033[0;95m" - 1 + 2) + sizeof RESET - 1;
+
+namespace {
+
+// The last plain wide picture printed and the matrix rows it shows, always
+// in step: between two commands the world changes little, so only the rows
+// that differ are converted again. It starts as the picture of an empty world.
+struct Drawn_picture {
+    char text[PICTURE_SIZE];
+    std::int32_t cells[WORLD_ROWS][WORLD_COLUMNS];
+};
+
+// Everything the drawing keeps between two pictures: how it draws, the plain
+// picture it caches, and the room where a styled one is put together.
+struct Drawing {
+    Picture_style style;
+    Drawn_picture plain;
+    char styled[STYLED_LINE * WORLD_ROWS];
+};
+
+} // namespace
+
+static constexpr Drawing Make_drawing() {
+    Drawing drawing{};
+    drawing.style = Picture_style{false, false};
+    for (std::int32_t row = 0; row < WORLD_ROWS; ++row) {
+        char *line = drawing.plain.text + static_cast<std::size_t>(row) * PICTURE_LINE;
+        line[0] = '\n';
+        for (std::int32_t column = 0; column < WORLD_COLUMNS; ++column) {
+            drawing.plain.cells[row][column] = CELL_EMPTY;
+            line[1 + 2 * column] = '.';
+            line[2 + 2 * column] = ' ';
+        }
+    }
+    return drawing;
+}
+
+static constinit Drawing drawing = Make_drawing();
+
+void Set_picture_style(Picture_style style) {
+    drawing.style = style;
+}
 
 static const char *Cell_attributes(std::int32_t cell) {
     if (cell >= LABEL_OFFSET) {
@@ -202,47 +213,56 @@ static char *Put(char *out, const char *text) {
     return out + size;
 }
 
-static void Draw_coloured(const Matrix *matrix) {
-    static char text[COLOURED_LINE * WORLD_ROWS];
-    char *out = text;
+// The picture as the style asks, put together whole: attributes before each
+// run of cells that look alike (every one starts with a reset, so none leaks
+// into the next), and one or two characters a cell.
+static void Draw_styled(const Matrix *matrix) {
+    const Picture_style style = drawing.style;
+    char *out = drawing.styled;
     for (std::int32_t row = WORLD_ROWS - 1; row >= 0; --row) {
         *out++ = '\n';
         const char *current = nullptr;
         for (const std::int32_t cell : matrix->cells[row]) {
-            const char *attributes = Cell_attributes(cell);
-            if (attributes != current) {
-                out = Put(out, attributes);
-                current = attributes;
+            if (style.colours) {
+                const char *attributes = Cell_attributes(cell);
+                if (attributes != current) {
+                    out = Put(out, attributes);
+                    current = attributes;
+                }
             }
-            const std::uint16_t characters = Cell_text(cell);
-            std::memcpy(out, &characters, sizeof characters);
-            out += sizeof characters;
+            *out++ = Cell_character(cell);
+            if (!style.narrow) {
+                *out++ = ' ';
+            }
         }
-        out = Put(out, RESET);
+        if (style.colours) {
+            out = Put(out, RESET);
+        }
     }
-    std::fwrite(text, 1, static_cast<std::size_t>(out - text), stdout);
+    std::fwrite(drawing.styled, 1, static_cast<std::size_t>(out - drawing.styled), stdout);
 }
 
 void Draw_matrix(const Matrix *matrix) {
-    if (colours) {
-        Draw_coloured(matrix);
+    if (drawing.style.colours || drawing.style.narrow) {
+        Draw_styled(matrix);
         return;
     }
+    Drawn_picture &plain = drawing.plain;
     for (std::int32_t row = 0; row < WORLD_ROWS; ++row) {
         const std::int32_t *cells = matrix->cells[row];
-        if (std::memcmp(cells, drawn.cells[row], sizeof drawn.cells[row]) == 0) {
+        if (std::memcmp(cells, plain.cells[row], sizeof plain.cells[row]) == 0) {
             continue;
         }
-        std::memcpy(drawn.cells[row], cells, sizeof drawn.cells[row]);
+        std::memcpy(plain.cells[row], cells, sizeof plain.cells[row]);
         // The top row of the world is the first line of the picture.
         const auto line = static_cast<std::size_t>(WORLD_ROWS - 1 - row);
         std::uint16_t text[WORLD_COLUMNS];
         for (std::int32_t column = 0; column < WORLD_COLUMNS; ++column) {
             text[column] = Cell_text(cells[column]);
         }
-        std::memcpy(drawn.text + line * PICTURE_LINE + 1, text, sizeof text);
+        std::memcpy(plain.text + line * PICTURE_LINE + 1, text, sizeof text);
     }
-    std::fwrite(drawn.text, 1, sizeof drawn.text, stdout);
+    std::fwrite(plain.text, 1, sizeof plain.text, stdout);
 }
 
 // The creation branch of a turn: the limit, then the overlap test, then the

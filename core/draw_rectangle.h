@@ -28,16 +28,29 @@ Rect *Delete_rectangle(Rect *head, const Coordinate *command);
 // Writes every rectangle of the list into the matrix, over what it holds.
 void Update_matrix(Matrix *matrix, const Rect *head);
 
-// Prints the matrix on standard output, top row first, in one write. It
-// keeps the last picture it printed in a file-scope record and converts only
-// the rows that changed since (that halves the time per command into a fast
-// reader), so it is not reentrant.
-void Draw_matrix(const Matrix *matrix);
+// How the picture is drawn. Off a terminal it is always the plain, wide
+// form, byte for byte; at a terminal it may be adapted to the person.
+struct Picture_style {
+    // Terminal attributes on the same characters: borders bold, each
+    // rectangle's inside and label in its id's colour, empty cells dim, and
+    // a reset at the end of every line.
+    bool colours;
+    // Each cell as its one character, without the space after it, for a
+    // window narrower than the wide form.
+    bool narrow;
+};
 
-// With `on`, Draw_matrix adds terminal attributes to the same characters:
-// borders bold, each rectangle's inside and label in its id's colour, empty
-// cells dim, and a reset at the end of every line. Off at the start.
-void Set_picture_colours(bool on);
+// The columns of a line of the wide picture: every cell a character and a space.
+inline constexpr int WIDE_PICTURE_COLUMNS = 2 * WORLD_COLUMNS;
+
+// Makes `style` how Draw_matrix draws from now on; plain and wide at the start.
+void Set_picture_style(Picture_style style);
+
+// Prints the matrix on standard output, top row first, in one write. The
+// plain wide picture keeps the last one printed in a file-scope record and
+// converts only the rows that changed since (that halves the time per
+// command into a fast reader), so it is not reentrant.
+void Draw_matrix(const Matrix *matrix);
 
 // Plays one accepted command: applies it to the list (with its refusals),
 // lets the world settle, and prints the picture. Returns the new head.

@@ -1,124 +1,360 @@
 /*
-** Line editing with libedit's native interface: emacs keys, a history of
-** the session, and Ctrl-D on an empty line as the end of input.
+** Line editing with GNU readline's callback interface: the program's keys,
+** a history of the session, and the terminal's modes held through signals.
 */
 #include "line_editor.h"
 
-#include "aux.h"
+#include "white_space.h"
 
 #include <cerrno>
 #include <cstdlib>
 
-#ifdef RECTWORLD_HAVE_LIBEDIT
+#ifdef RECTWORLD_HAVE_READLINE
 
-#include <histedit.h>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <readline/history.h>
+#include <readline/readline.h>
 
 // How many of the session's lines Up and Down can reach.
 static constexpr int HISTORY_SIZE = 500;
 
-static char *Prompt_of(EditLine *edit) {
-    void *data = nullptr;
-    el_get(edit, EL_CLIENTDATA, &data);
-    return const_cast<char *>(static_cast<Line_editor *>(data)->prompt);
+// There is one terminal, so its state is the file's: the modes found at the
+// opening, which every way out gives back, and the same without echo, which
+// hold from the moment a line is read until the next prompt. Type-ahead is
+// then not echoed into the picture being printed; the editor echoes it
+// itself once it reads it.
+static termios original_modes;
+static termios quiet_modes;
+
+// Set by the signal handlers, acted on where readline may be called.
+static volatile std::sig_atomic_t window_changed = 0;
+static volatile std::sig_atomic_t continued = 0;
+
+// The editor whose line is being read, for readline's callbacks.
+static Line_editor *reading = nullptr;
+static bool line_done = false;
+// Once the terminal has ended or failed, nothing reads it again.
+static bool input_over = false;
+
+static void Give_terminal_back() {
+    tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
 }
 
-// Ctrl-D: the end of input on an empty line, without the "^D" that libedit
-// would echo; elsewhere it deletes the character under the cursor.
-static unsigned char End_or_delete(EditLine *edit, int) {
-    const LineInfo *line = el_line(edit);
-    if (line->buffer == line->lastchar) {
-        return CC_EOF;
-    }
-    if (line->cursor == line->lastchar) {
-        return CC_ERROR;
-    }
-    el_cursor(edit, 1);
-    el_deletestr(edit, 1);
-    return CC_REFRESH;
+// ---- Signals ----
+// A signal that ends or stops the program gives the terminal back first and
+// then reaches the program alone, with its default action; on fg the
+// terminal is taken again. Every handler restarts what it interrupts, so a
+// write to the terminal is never cut short by a resize or a stop.
+
+static const int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+static const int STOPPING_SIGNALS[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+static struct sigaction ending_before[std::size(ENDING_SIGNALS)];
+static struct sigaction stopping_before[std::size(STOPPING_SIGNALS)];
+static struct sigaction window_before;
+
+static void Set_default_action(int signal_number) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
 }
 
-// Keys on top of libedit's emacs map, as most terminals send them.
-static const char *const BINDINGS[][2] = {
-    {"^U", "vi-kill-line-prev"}, // kill back to the start, as shells do
-    {"^I", "ed-insert"},         // a tab is a character, not a completion
-    {"\\e[H", "ed-move-to-beg"},  {"\\e[F", "ed-move-to-end"},  {"\\eOH", "ed-move-to-beg"},
-    {"\\eOF", "ed-move-to-end"},  {"\\e[1~", "ed-move-to-beg"}, {"\\e[4~", "ed-move-to-end"},
-    {"\\e[7~", "ed-move-to-beg"}, {"\\e[8~", "ed-move-to-end"}, {"\\e[3~", "ed-delete-next-char"},
+static void On_ending_signal(int signal_number) {
+    Give_terminal_back();
+    Set_default_action(signal_number);
+    // Blocked until this handler returns, and then it ends the program.
+    raise(signal_number);
+}
+
+static void Handle(int signal_number, void (*handler)(int));
+
+static void On_stopping_signal(int signal_number) {
+    const int saved_errno = errno;
+    termios modes;
+    const bool known = tcgetattr(STDIN_FILENO, &modes) == 0;
+    Give_terminal_back();
+    Set_default_action(signal_number);
+    raise(signal_number);
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    sigaddset(&stopping, signal_number);
+    // The program stops here, and goes on from here when it is continued.
+    sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
+    Handle(signal_number, On_stopping_signal);
+    if (known) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    }
+    continued = 1;
+    errno = saved_errno;
+}
+
+static void On_window_change(int) {
+    window_changed = 1;
+}
+
+static void Handle(int signal_number, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (const int other : STOPPING_SIGNALS) {
+        sigaddset(&action.sa_mask, other);
+    }
+    for (const int other : ENDING_SIGNALS) {
+        sigaddset(&action.sa_mask, other);
+    }
+    sigaction(signal_number, &action, nullptr);
+}
+
+// Handles `signal_number` with `handler`, keeping its old action in
+// `before`; a signal that was ignored stays ignored, as under nohup.
+static void Take_signal(int signal_number, void (*handler)(int), struct sigaction *before) {
+    sigaction(signal_number, nullptr, before);
+    if (before->sa_handler != SIG_IGN) {
+        Handle(signal_number, handler);
+    }
+}
+
+static void Take_signals() {
+    for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
+        Take_signal(ENDING_SIGNALS[i], On_ending_signal, &ending_before[i]);
+    }
+    for (std::size_t i = 0; i < std::size(STOPPING_SIGNALS); ++i) {
+        Take_signal(STOPPING_SIGNALS[i], On_stopping_signal, &stopping_before[i]);
+    }
+    Take_signal(SIGWINCH, On_window_change, &window_before);
+}
+
+static void Give_signals_back() {
+    for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
+        sigaction(ENDING_SIGNALS[i], &ending_before[i], nullptr);
+    }
+    for (std::size_t i = 0; i < std::size(STOPPING_SIGNALS); ++i) {
+        sigaction(STOPPING_SIGNALS[i], &stopping_before[i], nullptr);
+    }
+    sigaction(SIGWINCH, &window_before, nullptr);
+}
+
+// ---- readline's hooks ----
+
+// Reads one key from the terminal. A failed read is final: its errno is kept
+// for the console, and it and every later call read as the end of input.
+static int Read_key(FILE *) {
+    if (input_over) {
+        return EOF;
+    }
+    unsigned char key;
+    for (;;) {
+        const ssize_t got = read(STDIN_FILENO, &key, 1);
+        if (got == 1) {
+            return key;
+        }
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            reading->error = errno;
+        }
+        input_over = true;
+        return EOF;
+    }
+}
+
+// readline takes the terminal from its modes as it finds them, and echoes
+// what is typed only if they did; so it finds the terminal's own modes, not
+// the quiet ones. Type-ahead already in is not echoed: a terminal echoes a
+// key when it comes.
+static void Enter_line(int meta) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
+    rl_prep_terminal(meta);
+}
+
+// readline gives the terminal back as it found it when a line is done;
+// between two lines it is kept quiet instead.
+static void Leave_line() {
+    rl_deprep_terminal();
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet_modes);
+}
+
+static void Line_read(char *line) {
+    reading->line = line;
+    line_done = true;
+    rl_callback_handler_remove();
+}
+
+// Home, End and Delete as terminals other than the one TERM names send them:
+// xterm's application mode, the Linux console, tmux and screen, rxvt.
+static const char *const KEYS[][2] = {
+    {"\\e[H", "beginning-of-line"},
+    {"\\eOH", "beginning-of-line"},
+    {"\\e[1~", "beginning-of-line"},
+    {"\\e[7~", "beginning-of-line"},
+    {"\\e[F", "end-of-line"},
+    {"\\eOF", "end-of-line"},
+    {"\\e[4~", "end-of-line"},
+    {"\\e[8~", "end-of-line"},
+    {"\\e[3~", "delete-char"},
+    // Any other key sequence that nothing is bound to inserts nothing.
+    {"\\e[", "skip-csi-sequence"},
 };
 
-bool Open_line_editor(Line_editor *editor, std::FILE *in, std::FILE *out) {
+// The program's settings, made before readline reads the user's own
+// (~/.inputrc or INPUTRC), which may change any of them.
+static const char *const SETTINGS[][2] = {
+    {"editing-mode", "emacs"},
+    // A pasted text is typed line by line, each line a command.
+    {"enable-bracketed-paste", "off"},
+    // Bytes above 127 are characters, whatever the locale.
+    {"input-meta", "on"},
+    {"output-meta", "on"},
+    {"convert-meta", "off"},
+    // No mode sequence to the terminal that a signal could leave behind.
+    {"enable-meta-key", "off"},
+};
+
+bool Open_line_editor(Line_editor *editor) {
     *editor = CLOSED_LINE_EDITOR;
-    // libedit complains on its error stream about a terminal it does not
-    // know; that stream is kept in memory, and a complaint means plain reading.
-    editor->troubles = open_memstream(&editor->trouble_text, &editor->trouble_size);
-    if (editor->troubles == nullptr) {
+    if (tcgetattr(STDIN_FILENO, &original_modes) != 0) {
         return false;
     }
-    editor->edit = el_init("rectworld", in, out, editor->troubles);
-    editor->past = history_init();
-    std::fflush(editor->troubles);
-    if (editor->edit == nullptr || editor->past == nullptr || editor->trouble_size > 0) {
-        Close_line_editor(editor);
+    quiet_modes = original_modes;
+    quiet_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+    rl_readline_name = "rectworld";
+    rl_instream = stdin;
+    rl_outstream = stdout;
+    // The program handles the signals and the window itself, and readline
+    // touches neither the environment nor a history file.
+    rl_catch_signals = 0;
+    rl_catch_sigwinch = 0;
+    rl_change_environment = 0;
+    rl_getc_function = Read_key;
+    rl_prep_term_function = Enter_line;
+    rl_deprep_term_function = Leave_line;
+    // Tab inserts itself: there is nothing to complete.
+    rl_inhibit_completion = 1;
+    for (const auto &setting : SETTINGS) {
+        rl_variable_bind(setting[0], setting[1]);
+    }
+    for (const auto &key : KEYS) {
+        rl_bind_keyseq(key[0], rl_named_function(key[1]));
+    }
+    rl_initialize();
+    // readline drives a terminal it does not know as a dumb one, without
+    // its capabilities; such a terminal is read plainly.
+    if (rl_get_termcap("ce") == nullptr) {
         return false;
     }
-    EditLine *edit = editor->edit;
-    HistEvent event;
-    history(editor->past, &event, H_SETSIZE, HISTORY_SIZE);
-    history(editor->past, &event, H_SETUNIQUE, 1);
-    el_set(edit, EL_CLIENTDATA, editor);
-    el_set(edit, EL_EDITOR, "emacs");
-    // libedit's handlers give the terminal back before a signal ends or
-    // stops the program, and redraw the line when it goes on.
-    el_set(edit, EL_SIGNAL, 1);
-    el_set(edit, EL_PROMPT, Prompt_of);
-    el_set(edit, EL_HIST, history, editor->past);
-    el_set(edit, EL_ADDFN, "rectworld-end-or-delete", "End of input or delete", End_or_delete);
-    el_set(edit, EL_BIND, "^D", "rectworld-end-or-delete", nullptr);
-    for (const auto &binding : BINDINGS) {
-        el_set(edit, EL_BIND, binding[0], binding[1], nullptr);
-    }
+    using_history();
+    stifle_history(HISTORY_SIZE);
+    input_over = false;
+    window_changed = 0;
+    continued = 0;
+    Take_signals();
+    editor->open = true;
     return true;
 }
 
 void Close_line_editor(Line_editor *editor) {
-    if (editor->edit != nullptr) {
-        el_end(editor->edit);
+    if (!editor->open) {
+        return;
     }
-    if (editor->past != nullptr) {
-        history_end(editor->past);
-    }
-    if (editor->troubles != nullptr) {
-        std::fclose(editor->troubles);
-        std::free(editor->trouble_text);
-    }
+    std::free(editor->line);
+    clear_history();
+    Give_signals_back();
+    Give_terminal_back();
     *editor = CLOSED_LINE_EDITOR;
 }
 
-// Whether the line holds anything but white space.
-static bool Worth_keeping(const char *text, int size) {
-    for (int i = 0; i < size; ++i) {
-        if (!Is_space(static_cast<unsigned char>(text[i]))) {
-            return true;
-        }
+// Whether the session's history should keep `line`: not a blank line, and
+// not the line just before it again.
+static bool Worth_keeping(const char *line) {
+    bool blank = true;
+    for (const char *c = line; *c != '\0'; ++c) {
+        blank = blank && Is_space(static_cast<unsigned char>(*c));
     }
-    return false;
+    if (blank) {
+        return false;
+    }
+    const HIST_ENTRY *last =
+        history_length > 0 ? history_get(history_base + history_length - 1) : nullptr;
+    return last == nullptr || std::strcmp(last->line, line) != 0;
 }
 
-const char *Edit_line(Line_editor *editor, int *size) {
-    const char *text;
-    do {
-        text = el_gets(editor->edit, size);
-    } while (text == nullptr && *size < 0 && errno == EINTR);
-    if (text != nullptr && *size > 0 && Worth_keeping(text, *size)) {
-        HistEvent event;
-        history(editor->past, &event, H_ENTER, text);
+// Plays the keys that have come, one at a time, until the line is done.
+// Resizing and continuing are handled between two keys, never inside a
+// handler, where readline must not be called.
+static void Read_line(Line_editor *editor) {
+    reading = editor;
+    line_done = false;
+    rl_callback_handler_install(editor->prompt, Line_read);
+    // readline needs one or two more keys after the end to give up a line
+    // begun; past that the line is given up here.
+    int keys_after_the_end = 0;
+    while (!line_done) {
+        if (input_over) {
+            if (++keys_after_the_end > 2) {
+                rl_callback_sigcleanup();
+                rl_callback_handler_remove();
+                Leave_line();
+                break;
+            }
+            rl_callback_read_char();
+            continue;
+        }
+        pollfd terminal{STDIN_FILENO, POLLIN, 0};
+        if (poll(&terminal, 1, -1) < 0) {
+            if (errno != EINTR) {
+                editor->error = errno;
+                input_over = true;
+            }
+            if (window_changed != 0) {
+                window_changed = 0;
+                rl_resize_terminal();
+            }
+            if (continued != 0) {
+                continued = 0;
+                rl_forced_update_display();
+            }
+            continue;
+        }
+        rl_callback_read_char();
     }
-    return text;
+}
+
+const char *Edit_line(Line_editor *editor, long *size) {
+    std::free(editor->line);
+    editor->line = nullptr;
+    if (!input_over) {
+        if (window_changed != 0) {
+            window_changed = 0;
+            rl_reset_screen_size();
+        }
+        continued = 0;
+        Read_line(editor);
+    }
+    if (editor->line == nullptr) {
+        *size = editor->error != 0 ? -1 : 0;
+        errno = editor->error;
+        return nullptr;
+    }
+    if (Worth_keeping(editor->line)) {
+        add_history(editor->line);
+    }
+    *size = static_cast<long>(std::strlen(editor->line));
+    return editor->line;
 }
 
 #else // built without line editing: the editor never opens
 
-bool Open_line_editor(Line_editor *editor, std::FILE *, std::FILE *) {
+bool Open_line_editor(Line_editor *editor) {
     *editor = CLOSED_LINE_EDITOR;
     return false;
 }
@@ -127,10 +363,18 @@ void Close_line_editor(Line_editor *editor) {
     *editor = CLOSED_LINE_EDITOR;
 }
 
-const char *Edit_line(Line_editor *, int *size) {
+const char *Edit_line(Line_editor *, long *size) {
     *size = -1;
     errno = ENOTTY;
     return nullptr;
 }
 
 #endif
+
+bool Line_editor_is_open(const Line_editor *editor) {
+    return editor->open;
+}
+
+void Set_line_prompt(Line_editor *editor, const char *prompt) {
+    editor->prompt = prompt;
+}

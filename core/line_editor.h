@@ -1,38 +1,42 @@
 /*
-** Line editing at a terminal: libedit's editline with a history of the
-** session's lines, where the build has it; elsewhere it is never open.
+** Line editing at a terminal: GNU readline with a history of the session's
+** lines and the terminal's modes kept safe, where the build has it.
 */
 #pragma once
 
-#include <cstddef>
-#include <cstdio>
-
-struct editline;
-struct history;
-
-// libedit's state for one terminal. Closed (edit null) when lines are read plainly.
+// One editing session on the terminal at standard input and output. There
+// is one terminal, so at most one editor is open at a time. Its fields are
+// the editor's own: use the functions below.
 struct Line_editor {
-    editline *edit;
-    history *past;       // the session's non-empty lines, kept in memory only
-    std::FILE *troubles; // libedit's error stream, held in memory
-    char *trouble_text;  // what it wrote there, owned by the stream
-    std::size_t trouble_size;
-    const char *prompt; // the prompt for the next line it reads
+    bool open;
+    const char *prompt; // shown before each line it reads
+    char *line;         // the last line read, readline's, freed at the next read
+    int error;          // errno of the read that failed, else 0
 };
 
 // An editor that is not open; lines are read plainly.
-inline constexpr Line_editor CLOSED_LINE_EDITOR = {nullptr, nullptr, nullptr, nullptr, 0, ""};
+inline constexpr Line_editor CLOSED_LINE_EDITOR = {false, "", nullptr, 0};
 
-// Opens line editing on the terminal at `in` and `out`. Returns false, with
-// the editor closed and nothing printed, when the build has no line editing,
-// when the terminal's TERM is one libedit cannot drive, or on a lack of memory.
-bool Open_line_editor(Line_editor *editor, std::FILE *in, std::FILE *out);
+// Opens line editing on the terminal at standard input and output, with the
+// program's key bindings under the user's own readline settings. From now
+// until Close_line_editor, a signal that ends or stops the program gives
+// the terminal back first, and the terminal echoes nothing while the program
+// prints. Returns false, with the editor closed and nothing printed, when the
+// build has no line editing or the terminal cannot be driven.
+bool Open_line_editor(Line_editor *editor);
 
-// Releases all that libedit holds for `editor`; a closed editor is left alone.
+// Gives the terminal back as it was at the opening and releases the
+// session's lines; a closed editor is left alone.
 void Close_line_editor(Line_editor *editor);
 
-// Asks for a line with editor->prompt. Returns its text, ending in its line
-// break, and its length in *size; the text is libedit's and lasts until the
-// next call. Returns null at the end of input (*size 0) or on a read error
-// (*size -1, errno says why).
-const char *Edit_line(Line_editor *editor, int *size);
+// Whether `editor` is open.
+bool Line_editor_is_open(const Line_editor *editor);
+
+// Makes `prompt`, which must last, the text shown before each line read.
+void Set_line_prompt(Line_editor *editor, const char *prompt);
+
+// Shows the prompt and reads one edited line. Returns its text, without a
+// line break, and its length in *size; the text is the editor's and lasts
+// until the next call. Returns null at the end of input (*size 0) or when
+// reading the terminal failed (*size -1, errno says why).
+const char *Edit_line(Line_editor *editor, long *size);

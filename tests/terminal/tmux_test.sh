@@ -14,11 +14,6 @@ fixed=$2
 editing=$3
 valgrind=${4:-}
 command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipping the terminal test"; exit 77; }
-here=$(cd "$(dirname "$0")" && pwd)
-# The one thing libedit itself never frees, for the leak checkers; the slow
-# unwinder is what sees through libc into libedit.
-export LSAN_OPTIONS="suppressions=$here/libedit.lsan:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 
 socket="rectworld-test-$$"
 work=$(mktemp -d)
@@ -169,7 +164,7 @@ grep -q $'\e' <<<"$plain" && fail "NO_COLOR still sent escape sequences"
 
 # Under valgrind: a session with editing and history loses no memory.
 if [ -n "$valgrind" ]; then
-  start memcheck "$valgrind -q --leak-check=full --errors-for-leak-kinds=definite,indirect --error-exitcode=99 --suppressions=$here/libedit.supp --log-file=$work/valgrind.log $program; echo \"status \$?\""
+  start memcheck "$valgrind -q --leak-check=full --errors-for-leak-kinds=definite,indirect --error-exitcode=99 --log-file=$work/valgrind.log $program; echo \"status \$?\""
   for _ in $(seq 300); do screen memcheck | grep -q -- "$prompt" && break; sleep 0.1; done
   wait_for memcheck "$prompt"
   keys memcheck 'create 3,9+5,4' Enter

@@ -82,9 +82,9 @@ TEST_F(PictureTest, ColoursAddAttributesAndChangeNoCharacter) {
     Place(1, 1, 4, 3, 7);
     Place(5, 1, 3, 3, 2);
     const std::string plain = Picture_of(list);
-    Set_picture_colours(true);
+    Set_picture_style(Picture_style{true, false});
     const std::string coloured = Picture_of(list);
-    Set_picture_colours(false);
+    Set_picture_style(Picture_style{false, false});
     const std::regex attributes("\x1b\\[[0-9;]*m");
     EXPECT_EQ(std::regex_replace(coloured, attributes, ""), plain);
     // Every line ends with a reset, just before the next line break.
@@ -106,9 +106,9 @@ TEST_F(PictureTest, EveryIdHasAColourOfItsOwnAsAWellFormedAttribute) {
     for (std::int32_t id = 0; id < MAX_RECTANGLES; ++id) {
         Place(1 + 4 * id, 1, 3, 3, id);
     }
-    Set_picture_colours(true);
+    Set_picture_style(Picture_style{true, false});
     const std::string coloured = Picture_of(list);
-    Set_picture_colours(false);
+    Set_picture_style(Picture_style{false, false});
     // The label row: each id's digit comes right after its colour, a reset
     // and one foreground colour of the basic sixteen.
     const std::string middle = coloured.substr(0, coloured.rfind('\n'));
