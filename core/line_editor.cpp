@@ -146,7 +146,8 @@ static void Give_signals_back() {
 // ---- readline's hooks ----
 
 // Reads one key from the terminal. A failed read is final: its errno is kept
-// for the console, and it and every later call read as the end of input.
+// for the console, and it and every later call read as the end of input,
+// which readline then gives up.
 static int Read_key(FILE *) {
     if (input_over) {
         return EOF;
@@ -160,28 +161,20 @@ static int Read_key(FILE *) {
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (got < 0) {
-            reading->error = errno;
-        }
+        // The editor reads a key at a time and waits for one, so no key
+        // means the terminal has hung up; Ctrl-D is a key of its own.
+        reading->error = got < 0 ? errno : EIO;
         input_over = true;
         return EOF;
     }
 }
 
-// readline takes the terminal from its modes as it finds them, and echoes
-// what is typed only if they did; so it finds the terminal's own modes, not
-// the quiet ones. Type-ahead already in is not echoed: a terminal echoes a
-// key when it comes.
+// readline takes the terminal from the quiet modes of the last line, and
+// gives it back to them when the line is done. It echoes what is typed only
+// if the modes it found did; the terminal's own modes do, so it is told.
 static void Enter_line(int meta) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
     rl_prep_terminal(meta);
-}
-
-// readline gives the terminal back as it found it when a line is done;
-// between two lines it is kept quiet instead.
-static void Leave_line() {
-    rl_deprep_terminal();
-    tcsetattr(STDIN_FILENO, TCSANOW, &quiet_modes);
+    rl_tty_set_echoing(1);
 }
 
 static void Line_read(char *line) {
@@ -237,7 +230,6 @@ bool Open_line_editor(Line_editor *editor) {
     rl_change_environment = 0;
     rl_getc_function = Read_key;
     rl_prep_term_function = Enter_line;
-    rl_deprep_term_function = Leave_line;
     // Tab inserts itself: there is nothing to complete.
     rl_inhibit_completion = 1;
     for (const auto &setting : SETTINGS) {
@@ -258,6 +250,7 @@ bool Open_line_editor(Line_editor *editor) {
     window_changed = 0;
     continued = 0;
     Take_signals();
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet_modes);
     editor->open = true;
     return true;
 }
@@ -303,7 +296,6 @@ static void Read_line(Line_editor *editor) {
             if (++keys_after_the_end > 2) {
                 rl_callback_sigcleanup();
                 rl_callback_handler_remove();
-                Leave_line();
                 break;
             }
             rl_callback_read_char();

@@ -91,6 +91,7 @@ Child Launch(const Launch_options &options) {
             ioctl(slave, TIOCSCTTY, 0);
         }
         std::signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+        std::signal(SIGHUP, options.ignore_sighup ? SIG_IGN : SIG_DFL);
         for (const std::string &variable : options.environment) {
             const std::size_t equals = variable.find('=');
             if (equals == std::string::npos) {
@@ -105,7 +106,12 @@ Child Launch(const Launch_options &options) {
         dup2(errors[1], 2);
         Place(moved_in, 0);
         Place(moved_out, 1);
-        execl(options.program, options.program, static_cast<char *>(nullptr));
+        std::vector<char *> argv{const_cast<char *>(options.program)};
+        for (const std::string &argument : options.arguments) {
+            argv.push_back(const_cast<char *>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(options.program, argv.data());
         _exit(127);
     }
     close(errors[1]);
@@ -198,6 +204,22 @@ bool Read_until_count(Child &child, const std::string &text, std::size_t count,
         }
     }
     return true;
+}
+
+void Hang_up(Child &child) {
+    if (child.to_child == child.terminal) {
+        child.to_child = -1;
+    }
+    if (child.from_child == child.terminal) {
+        child.from_child = -1;
+    }
+    close(child.terminal);
+    child.terminal = -1;
+}
+
+void Resize(const Child &child, unsigned short rows, unsigned short columns) {
+    winsize window{rows, columns, 0, 0};
+    ioctl(child.terminal, TIOCSWINSZ, &window);
 }
 
 Ending Finish(Child &child) {

@@ -20,11 +20,13 @@ enum class Stream {
 
 struct Launch_options {
     const char *program = nullptr;
+    std::vector<std::string> arguments; // after the program's name
     Stream input = Stream::PIPE;
     Stream output = Stream::PIPE;
     int input_fd = -1;  // with Stream::GIVEN
     int output_fd = -1; // with Stream::GIVEN
     bool ignore_sigpipe = true;
+    bool ignore_sighup = false;
     // "NAME=value" sets a variable, "NAME" alone removes it; the rest is the test's.
     std::vector<std::string> environment;
     // The terminal: its window, and whether it passes bytes unchanged both
@@ -72,8 +74,16 @@ bool Read_until(Child &child, const std::string &ending, std::chrono::millisecon
 bool Read_until_count(Child &child, const std::string &text, std::size_t count,
                       std::chrono::milliseconds timeout);
 
+// Hangs up the child's terminal, as closing a terminal window does: the
+// master side is closed, and the child's output is no longer read.
+void Hang_up(Child &child);
+
+// Sets the window of the child's terminal; the child gets SIGWINCH.
+void Resize(const Child &child, unsigned short rows, unsigned short columns);
+
 // Closes the child's input (not a terminal, which stays until the end),
-// reads its output and standard error to their end, and waits for it.
+// reads its output and standard error to their end, and waits for it. No
+// other thread may use the child then.
 Ending Finish(Child &child);
 
 // How long a test waits for an answer that must come: generous, for a

@@ -125,4 +125,26 @@ TEST_F(PictureTest, EveryIdHasAColourOfItsOwnAsAWellFormedAttribute) {
     EXPECT_EQ(colours.size(), 10u) << testing::PrintToString(label_row);
 }
 
+TEST_F(PictureTest, TheNarrowPictureIsThePlainOneWithoutTheSpaceOfEachCell) {
+    Place(1, 1, 4, 3, 7);
+    Place(20, 1, 3, 5, 2);
+    Place(78, 23, 3, 3, 9);
+    const std::string plain = Picture_of(list);
+    for (const bool colours : {false, true}) {
+        Set_picture_style(Picture_style{colours, true});
+        const std::string narrow = Picture_of(list);
+        Set_picture_style(Picture_style{false, false});
+        std::string expected;
+        // Each line: its line break, then every cell's character without its space.
+        for (std::size_t at = 0; at < plain.size(); at += 1 + 2 * WORLD_COLUMNS) {
+            expected += '\n';
+            for (std::size_t cell = 0; cell < WORLD_COLUMNS; ++cell) {
+                expected += plain[at + 1 + 2 * cell];
+            }
+        }
+        EXPECT_EQ(std::regex_replace(narrow, std::regex("\x1b\\[[0-9;]*m"), ""), expected)
+            << (colours ? "coloured" : "plain");
+    }
+}
+
 } // namespace

@@ -1,0 +1,369 @@
+/*
+** rectworld where a person sits, on a pseudo-terminal of the test's own:
+** resizes, shrinking windows, signals, pastes, hang-ups, the picture that
+** fits the window, and the editing keys as different terminals send them.
+*/
+#include "expected_texts.h"
+#include "launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+// The prompt's last line, which the editor draws; a terminal ends lines with CR LF.
+const std::string PROMPT_LINE = PROMPT.substr(PROMPT.rfind('\n') + 1);
+const std::string FULL_PROMPT = "\r\n\r\n" + PROMPT_LINE;
+
+// rectworld at a person's terminal: both streams on it, as the terminal's
+// own modes have them, with TERM set. Without line editing built in, the
+// tests of this file have nothing to test.
+Child Start_person(std::vector<std::string> environment = {}, unsigned short columns = 200,
+                   unsigned short rows = 50) {
+    Launch_options options;
+    options.program = RECTWORLD_FIXED_CLOCK_PROGRAM;
+    options.input = Stream::TERMINAL;
+    options.output = Stream::TERMINAL;
+    options.rows = rows;
+    options.columns = columns;
+    options.environment = std::move(environment);
+    options.environment.emplace_back("TERM=xterm");
+    options.environment.emplace_back("INPUTRC=/dev/null");
+    return Launch(options);
+}
+
+#define REQUIRE_EDITING()                                                                          \
+    if (!RECTWORLD_EDITING) {                                                                      \
+        GTEST_SKIP() << "built without line editing";                                              \
+    }
+
+// Every escape sequence in `text` that is neither one of the picture's
+// attributes nor one of the editor's cursor movements and erasures.
+std::string Foreign_sequences(const std::string &text) {
+    static const std::regex allowed("^\x1b(\\[0(;(1|2|3[1-6]|9[1-5]))?m|\\[[0-9]*[ABCDKJ@P]|\\[H)");
+    std::string foreign;
+    for (std::size_t at = text.find('\x1b'); at != std::string::npos;
+         at = text.find('\x1b', at + 1)) {
+        const std::string from = text.substr(at, 12);
+        if (!std::regex_search(from, allowed)) {
+            foreign += testing::PrintToString(from) + " ";
+        }
+    }
+    return foreign;
+}
+
+// How many times `text` stands in `in`.
+std::size_t Count(const std::string &in, const std::string &text) {
+    std::size_t count = 0;
+    for (std::size_t at = in.find(text); at != std::string::npos; at = in.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// `count` commands, each accepted and each printing a picture.
+std::string Paste(int count) {
+    std::string paste;
+    for (int i = 0; i < count; ++i) {
+        paste += i % 2 == 0 ? "create 1,1+3,3\r" : "delete 1,1\r";
+    }
+    return paste;
+}
+
+TEST(Person, AResizeStormDuringAPasteLosesNoCommand) {
+    REQUIRE_EDITING();
+    Child child = Start_person({"NO_COLOR=1"});
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    std::atomic<bool> pasted{false};
+    std::thread typist([&] {
+        Send(child, Paste(1000) + "exit\r");
+        pasted = true;
+    });
+    // A window resized every 16 ms until the program ends.
+    std::atomic<bool> ended{false};
+    std::thread resizer([&] {
+        for (int i = 0; !ended; ++i) {
+            Resize(child, i % 2 == 0 ? 30 : 45, i % 2 == 0 ? 100 : 190);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    });
+    // Read slowly, so that the program often waits inside a write when a
+    // resize comes.
+    const auto deadline = std::chrono::steady_clock::now() + 6 * PATIENCE;
+    while (Read_more(child, deadline) == Read::SOME) {
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    ended = true;
+    resizer.join();
+    typist.join();
+    const Ending ending = Finish(child);
+    EXPECT_TRUE(pasted);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.errors, "");
+    // The first prompt and one after each of the 1,000 commands.
+    EXPECT_EQ(Count(child.output, FULL_PROMPT), 1001u);
+}
+
+struct Shrink {
+    const char *name;
+    std::size_t line_length;
+    unsigned short rows;
+};
+
+void PrintTo(const Shrink &shrink, std::ostream *out) {
+    *out << shrink.name;
+}
+
+class ShrinkingWindow : public testing::TestWithParam<Shrink> {};
+
+TEST_P(ShrinkingWindow, UnderALongLineLeavesTheEditorAnswering) {
+    REQUIRE_EDITING();
+    Child child = Start_person({}, 80, 25);
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    Send(child, std::string(GetParam().line_length - 1, 'a') + "Z");
+    ASSERT_TRUE(Read_until_count(child, "Z", 1, PATIENCE)) << "the line was not shown";
+    Resize(child, GetParam().rows, 80);
+    // The next key, then the line killed and exit: all must be answered.
+    Send(child, "b");
+    Send(child, "\x15"
+                "exit\r");
+    const Ending ending = Finish(child);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shrinks, ShrinkingWindow,
+                         testing::Values(Shrink{"line_of_23_window_of_1_row", 23, 1},
+                                         Shrink{"line_of_305_window_of_4_rows", 305, 4},
+                                         Shrink{"line_of_2000_window_of_23_rows", 2000, 23}),
+                         [](const testing::TestParamInfo<Shrink> &row) {
+                             return std::string(row.param.name);
+                         });
+
+// The children of process `pid`, as /proc lists them.
+std::string Children_of(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                       "/children");
+    std::string children;
+    std::getline(file, children);
+    return children;
+}
+
+std::string Read_file(const std::string &path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A shell on the terminal that runs rectworld, as a person's shell does,
+// with the terminal's settings before and after, rectworld's standard error
+// and its status written in `work`; `before` and `after` are more for the
+// shell to do.
+Child Start_under_shell(const std::string &work, const std::string &before,
+                        const std::string &after) {
+    Launch_options options;
+    options.program = "/bin/sh";
+    options.arguments = {"-c", before + " stty -a >" + work + "/before; " +
+                                   RECTWORLD_FIXED_CLOCK_PROGRAM + " 2>" + work +
+                                   "/errors; echo after=$? >" + work + "/status; stty -a >" + work +
+                                   "/after; " + after};
+    options.input = Stream::TERMINAL;
+    options.output = Stream::TERMINAL;
+    options.environment = {"TERM=xterm", "INPUTRC=/dev/null"};
+    return Launch(options);
+}
+
+struct Work_folder {
+    std::string path;
+    Work_folder() {
+        char name[] = "/tmp/rectworld-person-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~Work_folder() {
+        std::system(("rm -rf " + path).c_str());
+    }
+};
+
+TEST(Person, ASignalToTheProgramEndsItAloneAndGivesTheTerminalBack) {
+    REQUIRE_EDITING();
+    Work_folder work;
+    Child shell = Start_under_shell(work.path, "", "echo shell-went-on");
+    ASSERT_TRUE(Read_until(shell, PROMPT_LINE, PATIENCE));
+    Send(shell, "create 1,1+3");
+    ASSERT_TRUE(Read_until(shell, "1+3", PATIENCE));
+    const pid_t program = std::atoi(Children_of(shell.pid).c_str());
+    ASSERT_GT(program, 0);
+    kill(program, SIGTERM);
+    ASSERT_TRUE(Read_until(shell, "shell-went-on\r\n", PATIENCE)) << shell.output;
+    Finish(shell);
+    EXPECT_EQ(Read_file(work.path + "/status"), "after=143\n");
+    EXPECT_EQ(Read_file(work.path + "/before"), Read_file(work.path + "/after"));
+}
+
+TEST(Person, AHangUpAtThePromptEndsTheRunWithAReadError) {
+    REQUIRE_EDITING();
+    // rectworld under a shell, which the hang-up's SIGHUP reaches (the
+    // shell goes on to write the status); and rectworld alone, with SIGHUP
+    // ignored. A read that is tried again on its error would never end.
+    const std::string error = "rectworld: error reading standard input: Input/output error\n";
+    Work_folder work;
+    Child shell = Start_under_shell(work.path, "trap : HUP;", "");
+    ASSERT_TRUE(Read_until(shell, PROMPT_LINE, PATIENCE));
+    Hang_up(shell);
+    Finish(shell);
+    EXPECT_EQ(Read_file(work.path + "/status"), "after=1\n");
+    EXPECT_EQ(Read_file(work.path + "/errors"), error);
+
+    Launch_options options;
+    options.program = RECTWORLD_FIXED_CLOCK_PROGRAM;
+    options.input = Stream::TERMINAL;
+    options.output = Stream::TERMINAL;
+    options.ignore_sighup = true;
+    options.environment = {"TERM=xterm", "INPUTRC=/dev/null"};
+    Child alone = Launch(options);
+    ASSERT_TRUE(Read_until(alone, PROMPT_LINE, PATIENCE));
+    Hang_up(alone);
+    const Ending ending = Finish(alone);
+    EXPECT_EQ(ending.status, 1);
+    EXPECT_EQ(ending.errors, error);
+}
+
+TEST(Person, APasteIntoAColouredSessionReadSlowlyShowsNoStraySequence) {
+    REQUIRE_EDITING();
+    Child child = Start_person();
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    std::thread typist([&] { Send(child, Paste(1000) + "exit\r"); });
+    // A slow reader: the program waits on its output while keys come in.
+    const auto deadline = std::chrono::steady_clock::now() + 6 * PATIENCE;
+    while (Read_more(child, deadline) == Read::SOME) {
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    typist.join();
+    const Ending ending = Finish(child);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(Count(child.output, FULL_PROMPT), 1001u);
+    EXPECT_EQ(Foreign_sequences(child.output), "");
+    EXPECT_EQ(child.output.find("Invalid"), std::string::npos) << "a key reached the program twice";
+}
+
+// The picture lines of `output` after its last prompt but one: lines of
+// cells, with the attributes taken out.
+std::vector<std::string> Last_picture(const std::string &output) {
+    const std::size_t last = output.rfind(FULL_PROMPT);
+    const std::size_t before = output.rfind(FULL_PROMPT, last - 1);
+    const std::string text =
+        std::regex_replace(output.substr(before, last - before), std::regex("\x1b\\[[0-9;]*m"), "");
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line, '\n');) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty() && line.find_first_not_of("X+.0123456789 ") == std::string::npos) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST(Person, ThePictureFitsTheWindowAndABlankLineBringsThePromptBack) {
+    REQUIRE_EDITING();
+    Child child = Start_person({}, 80, 40);
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    Send(child, "create 3,9+5,4\r");
+    ASSERT_TRUE(Read_until_count(child, FULL_PROMPT, 2, PATIENCE));
+    const std::vector<std::string> narrow = Last_picture(child.output);
+    ASSERT_EQ(narrow.size(), 25u);
+    for (const std::string &line : narrow) {
+        EXPECT_EQ(line.size(), 80u) << line;
+    }
+    EXPECT_EQ(narrow[24].substr(0, 9), "..XXXXX..");
+
+    Resize(child, 40, 200);
+    Send(child, "create 20,1+3,3\r");
+    ASSERT_TRUE(Read_until_count(child, FULL_PROMPT, 3, PATIENCE));
+    const std::vector<std::string> wide = Last_picture(child.output);
+    ASSERT_EQ(wide.size(), 25u);
+    EXPECT_EQ(wide[24].size(), 160u);
+    EXPECT_EQ(wide[24].substr(0, 18), ". . X X X X X . . ");
+
+    // Enter on a blank line: the prompt's last line again, on a line of its own.
+    child.output.clear();
+    Send(child, "  \r");
+    EXPECT_TRUE(Read_until(child, "\n" + PROMPT_LINE, PATIENCE)) << child.output;
+    Send(child, "exit\r");
+    EXPECT_EQ(Finish(child).status, 0);
+}
+
+struct Keys {
+    const char *name;
+    std::string typed; // Enter follows; the line must then be an accepted creation
+};
+
+void PrintTo(const Keys &keys, std::ostream *out) {
+    *out << keys.name;
+}
+
+class EditingKeys : public testing::TestWithParam<Keys> {};
+
+// Each line is a creation only if its key did what it should: any other
+// effect (nothing, another key's work) leaves a line that is refused.
+TEST_P(EditingKeys, EditTheLineAsTheyShould) {
+    REQUIRE_EDITING();
+    Child child = Start_person({"NO_COLOR=1"});
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    child.output.clear();
+    Send(child, GetParam().typed + "\r");
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    EXPECT_NE(child.output.find("X 1 X"), std::string::npos) << "no rectangle: " << child.output;
+    EXPECT_EQ(child.output.find("Invalid"), std::string::npos) << child.output;
+    Send(child, "exit\r");
+    EXPECT_EQ(Finish(child).status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AsTerminalsSendThem, EditingKeys,
+    testing::Values(Keys{"home_xterm", "reate 1,1+3,3\x1b[Hc"},
+                    Keys{"home_xterm_application", "reate 1,1+3,3\x1bOHc"},
+                    Keys{"home_linux_console_and_tmux", "reate 1,1+3,3\x1b[1~c"},
+                    Keys{"home_rxvt", "reate 1,1+3,3\x1b[7~c"},
+                    Keys{"end_xterm", "create 1,1+3\x1b[H\x1b[F,3"},
+                    Keys{"end_xterm_application", "create 1,1+3\x1b[H\x1bOF,3"},
+                    Keys{"end_linux_console_and_tmux", "create 1,1+3\x1b[H\x1b[4~,3"},
+                    Keys{"end_rxvt", "create 1,1+3\x1b[H\x1b[8~,3"},
+                    Keys{"delete", "xcreate 1,1+3,3\x1b[H\x1b[3~"},
+                    Keys{"ctrl_d_deletes_under_the_cursor", "xcreate 1,1+3,3\x1b[H\x04"},
+                    Keys{"ctrl_d_at_the_end_does_nothing", "create 1,1+3,3\x04"},
+                    Keys{"unbound_sequences_insert_nothing",
+                         "create 1,1\x1b[5~\x1b[24~\x1b[1;5P+3,3"},
+                    Keys{"tab_is_a_character", "create\t1,1+3,3\x15"
+                                               "create 1,1+3,3"}),
+    [](const testing::TestParamInfo<Keys> &row) { return std::string(row.param.name); });
+
+TEST(Person, TheHistoryKeepsAOneCharacterLineAndNoBlankOne) {
+    REQUIRE_EDITING();
+    Child child = Start_person();
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    Send(child, "x\r");
+    ASSERT_TRUE(Read_until_count(child, "Invalid input", 1, PATIENCE));
+    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE));
+    Send(child, "   \r");
+    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 3, PATIENCE));
+    // Up brings back "x", not the blank line: it is refused again.
+    Send(child, "\x1b[A\r");
+    EXPECT_TRUE(Read_until_count(child, "Invalid input", 2, PATIENCE)) << child.output;
+    Send(child, "exit\r");
+    EXPECT_EQ(Finish(child).status, 0);
+}
+
+} // namespace
