@@ -1,6 +1,8 @@
 /*
 ** Helpers shared by the world model, the picture and the command reader:
 ** ids and counts, the hit tests, contact warnings, and console line input.
+** The contact warnings ask draw_rectangle's Valid_action, and gravity there
+** calls them back: the one deliberate circle between modules.
 */
 #pragma once
 

@@ -88,7 +88,7 @@ int Valid_amount_of_arguments(char *text, char action) {
          field = Scan_next(&scanner, "+")) {
         ++fields;
     }
-    if ((action == 'd' && fields == 1) || (action != 'd' && fields == 2)) {
+    if ((action == ACTION_DELETE && fields == 1) || (action != ACTION_DELETE && fields == 2)) {
         return 0;
     }
     std::fputs("\nInvalid number of \"+\" signals\n", stdout);
@@ -200,7 +200,7 @@ int Verify_last_part(char *text, Coordinate *command) {
         std::fputs("\nInvalid number of \"+\" signals\n", stdout);
         return 1;
     }
-    if (command->action == 'c') {
+    if (command->action == ACTION_CREATE) {
         return Verify_sizes(last, command);
     }
     return Verify_distance(&scanner, last, command);
@@ -208,16 +208,16 @@ int Verify_last_part(char *text, Coordinate *command) {
 
 static char Command_action(const char *word) {
     if (std::strcmp(word, "create") == 0) {
-        return 'c';
+        return ACTION_CREATE;
     }
     if (std::strcmp(word, "delete") == 0) {
-        return 'd';
+        return ACTION_DELETE;
     }
     if (std::strcmp(word, "moveright") == 0) {
-        return 'r';
+        return ACTION_MOVE_RIGHT;
     }
     if (std::strcmp(word, "moveleft") == 0) {
-        return 'l';
+        return ACTION_MOVE_LEFT;
     }
     return '\0';
 }
@@ -241,7 +241,7 @@ static int Verify_argument(char *argument, bool further_word, char *copy, std::s
     if (Coordinates_verify(argument, command) == 1) {
         return 1;
     }
-    if (command->action == 'd') {
+    if (command->action == ACTION_DELETE) {
         return 0;
     }
     return Verify_last_part(copy, command);

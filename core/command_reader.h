@@ -18,7 +18,7 @@ int Read_commands(Console *input, Coordinate *command);
 // command (command filled); 1, with its message printed, when refused.
 int Command_verify(char *line, Coordinate *command);
 
-// Checks that an argument word has two '+'-fields (one for action 'd').
+// Checks that an argument word has two '+'-fields (one for ACTION_DELETE).
 // Cuts `text` up. Returns 0 when it does, 1 with the message printed otherwise.
 int Valid_amount_of_arguments(char *text, char action);
 

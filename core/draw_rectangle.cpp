@@ -66,8 +66,8 @@ void Move_rectangle(Rect *head, const Coordinate *command) {
         std::fputs(NOT_FOUND, stdout);
         return;
     }
-    const bool right = command->action == 'r';
-    if (!right && command->action != 'l') {
+    const bool right = command->action == ACTION_MOVE_RIGHT;
+    if (!right && command->action != ACTION_MOVE_LEFT) {
         return;
     }
     // Only the destination is tested, so a rectangle may pass over a
@@ -285,10 +285,10 @@ static Rect *Create_rectangle(Rect *head, const Coordinate *command) {
 Rect *Apply_command(Rect *head, const Coordinate *command, Matrix *matrix) {
     Initialize_matrix(matrix);
     switch (command->action) {
-    case 'c':
+    case ACTION_CREATE:
         head = Create_rectangle(head, command);
         break;
-    case 'd':
+    case ACTION_DELETE:
         head = Delete_rectangle(head, command);
         break;
     default:

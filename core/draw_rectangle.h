@@ -1,6 +1,8 @@
 /*
 ** The world's rules and its picture: the overlap test, gravity, moves and
 ** deletions, one whole turn of a command, and the matrix that is printed.
+** Gravity and moves call aux's contact warnings, which call Valid_action
+** back: the one deliberate circle between modules.
 */
 #pragma once
 
@@ -17,7 +19,7 @@ int Valid_action(const Rect *head, std::int32_t x, std::int32_t y, std::int32_t 
 int Update_rect(Rect *head);
 
 // Moves the rectangle containing the command's point by its p columns, to
-// the right for action 'r' and to the left for 'l', when the destination is
+// the right for ACTION_MOVE_RIGHT and to the left for ACTION_MOVE_LEFT, when the destination is
 // inside the world and free; otherwise prints why not.
 void Move_rectangle(Rect *head, const Coordinate *command);
 

@@ -17,6 +17,13 @@ inline constexpr std::int32_t MAX_DISTANCE = 99;
 // and it is the only skip id that makes Valid_action print its refusal.
 inline constexpr std::int32_t NEW_RECT_ID = -10;
 
+// The action of a command, the letter of its word: the first letter of
+// "create" and "delete", the fifth of "moveright" and "moveleft".
+inline constexpr char ACTION_CREATE = 'c';
+inline constexpr char ACTION_DELETE = 'd';
+inline constexpr char ACTION_MOVE_RIGHT = 'r';
+inline constexpr char ACTION_MOVE_LEFT = 'l';
+
 inline constexpr std::int32_t CELL_EMPTY = -2;
 inline constexpr std::int32_t CELL_BORDER = -1;
 // A label cell holds the id plus this offset; an inner cell holds the id.
@@ -24,7 +31,7 @@ inline constexpr std::int32_t LABEL_OFFSET = 10;
 
 // One command, or a probe area. Coordinates are 1-based; y = 1 is the floor.
 struct Coordinate {
-    char action; // 'c' create, 'd' delete, 'r' move right, 'l' move left
+    char action; // one of the ACTION_ letters
     std::int32_t x;
     std::int32_t y;
     std::int32_t l; // length in columns; 0 for moves
@@ -47,3 +54,12 @@ struct Rect {
 struct Matrix {
     std::int32_t cells[WORLD_ROWS][WORLD_COLUMNS];
 };
+
+// What the code relies on between the constants.
+static_assert(MAX_RECTANGLES <= 10, "an id is one digit in the picture");
+static_assert(LABEL_OFFSET >= MAX_RECTANGLES, "label cells and inner cells never share a value");
+static_assert(CELL_EMPTY < 0 && CELL_BORDER < 0, "cells of rectangles are their ids, from 0 up");
+static_assert(NEW_RECT_ID < 0 || NEW_RECT_ID >= MAX_RECTANGLES,
+              "no rectangle has the new one's id");
+static_assert(MIN_SIDE >= 3, "every rectangle has an inner cell for its label");
+static_assert(MAX_RECTANGLES <= 32, "the ids in use fit a bit set of an unsigned");

@@ -41,7 +41,7 @@ static int Max_rectangles(Coordinate *command, Matrix *matrix) {
     Initialize_matrix(matrix);
     Rect *list = nullptr;
     for (std::int32_t i = 1; i <= 14; ++i) {
-        Set_record(command, 'c', 3 * i, 1, 3, i + 3, 0);
+        Set_record(command, ACTION_CREATE, 3 * i, 1, 3, i + 3, 0);
         if (Rectangle_len(list) == MAX_RECTANGLES) {
             std::fputs(LIMIT_REACHED_MESSAGE, stdout);
         } else {
@@ -126,13 +126,13 @@ static int Rectangle_areas(Coordinate *command, Matrix *matrix) {
     std::fputs("\n3rd Test, checking if the user can create a rectangle over another rectangle\n",
                stdout);
     Initialize_matrix(matrix);
-    Set_record(command, 'c', 1, 1, 12, 5, 0);
+    Set_record(command, ACTION_CREATE, 1, 1, 12, 5, 0);
     Rect *list = Add_if_free(nullptr, command);
     int result = 0;
     // Both overlap the first one, the second by a single cell.
     const std::int32_t places[][2] = {{8, 3}, {12, 5}};
     for (const auto &place : places) {
-        Set_record(command, 'c', place[0], place[1], 12, 5, 0);
+        Set_record(command, ACTION_CREATE, place[0], place[1], 12, 5, 0);
         if (Valid_action(list, command->x, command->y, command->h, command->l, NEW_RECT_ID) == 0) {
             list = Add_rect(list, command);
             std::fputs("\nError creating an rectangle over another, test 1\n", stdout);
@@ -149,9 +149,9 @@ static int Rectangle_areas(Coordinate *command, Matrix *matrix) {
 static int Moving_rectangle(Coordinate *command, Matrix *matrix) {
     std::fputs("\n4th Test, checking if the user can move to wrong directions\n", stdout);
     Initialize_matrix(matrix);
-    Set_record(command, 'c', 1, 1, 3, 3, 0);
+    Set_record(command, ACTION_CREATE, 1, 1, 3, 3, 0);
     Rect *list = Add_if_free(nullptr, command);
-    Set_record(command, 'c', 4, 1, 3, 5, 0);
+    Set_record(command, ACTION_CREATE, 4, 1, 3, 5, 0);
     list = Add_if_free(list, command);
     // A is at x 1 and B at x 4: three moves run into A, B or the left edge,
     // and the last one moves B two columns to the right.
@@ -159,7 +159,10 @@ static int Moving_rectangle(Coordinate *command, Matrix *matrix) {
         std::int32_t x, p;
         char action;
     };
-    const Move moves[] = {{1, 1, 'r'}, {1, 1, 'l'}, {4, 1, 'l'}, {4, 2, 'r'}};
+    const Move moves[] = {{1, 1, ACTION_MOVE_RIGHT},
+                          {1, 1, ACTION_MOVE_LEFT},
+                          {4, 1, ACTION_MOVE_LEFT},
+                          {4, 2, ACTION_MOVE_RIGHT}};
     for (const Move &move : moves) {
         Set_record(command, move.action, move.x, 1, 0, 0, move.p);
         Move_rectangle(list, command);

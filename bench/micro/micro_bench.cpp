@@ -19,7 +19,7 @@ namespace {
 Rect *Full_world() {
     Rect *list = nullptr;
     for (std::int32_t i = 0; i < MAX_RECTANGLES; ++i) {
-        const Coordinate c{'c', 1 + 8 * (i % 5), 1 + 6 * (i / 5), 6, 5, 0};
+        const Coordinate c{ACTION_CREATE, 1 + 8 * (i % 5), 1 + 6 * (i / 5), 6, 5, 0};
         list = Add_rect(list, &c);
     }
     return list;
@@ -53,7 +53,7 @@ void BM_Draw_matrix_every_row_changed(benchmark::State &state) {
     Buffer_output();
     Matrix matrices[2];
     for (std::int32_t i = 0; i < 2; ++i) {
-        const Coordinate tall{'c', 1 + 10 * i, 1, 5, WORLD_ROWS, 0};
+        const Coordinate tall{ACTION_CREATE, 1 + 10 * i, 1, 5, WORLD_ROWS, 0};
         Rect *list = Add_rect(nullptr, &tall);
         Initialize_matrix(&matrices[i]);
         Update_matrix(&matrices[i], list);

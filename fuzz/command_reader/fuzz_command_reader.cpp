@@ -33,19 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Require(command.x >= 1 && command.x <= WORLD_COLUMNS, "x in 1..80", original);
     Require(command.y >= 1 && command.y <= WORLD_ROWS, "y in 1..25", original);
     switch (command.action) {
-    case 'c':
+    case ACTION_CREATE:
         Require(command.l >= MIN_SIDE && command.x + command.l - 1 <= WORLD_COLUMNS,
                 "length within the world", original);
         Require(command.h >= MIN_SIDE && command.y + command.h - 1 <= WORLD_ROWS,
                 "height within the world", original);
         Require(command.p == 0, "no distance for a creation", original);
         break;
-    case 'r':
-    case 'l':
+    case ACTION_MOVE_RIGHT:
+    case ACTION_MOVE_LEFT:
         Require(command.p >= 1 && command.p <= 99, "p in 1..99", original);
         Require(command.l == 0 && command.h == 0, "no sizes for a move", original);
         break;
-    case 'd':
+    case ACTION_DELETE:
         break;
     default:
         Require(false, "a known action", original);

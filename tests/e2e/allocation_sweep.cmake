@@ -6,7 +6,7 @@
 # the sanitizers, when built in, must report nothing. Over the whole sweep,
 # every allocation message of the program must have been printed.
 cmake_minimum_required(VERSION 3.25)
-set(PROMPT "\n\nYour command (or \"exit\" to leave and \"help\" for a user manual): ")
+file(READ ${PROMPT_FILE} PROMPT)
 set(MESSAGES
   "Error, insuficient memory (coordinate collision_warning)"
   "Error, insuficient memory (collision_dection1)"

@@ -3,7 +3,9 @@
 # lines between two "..." lines stands, in order, in what a terminal would
 # show: the program's output with each typed command after its prompt.
 cmake_minimum_required(VERSION 3.25)
-set(prompt "Your command (or \"exit\" to leave and \"help\" for a user manual): ")
+# The prompt's last line, which a terminal shows before the typed command.
+file(READ ${PROMPT_FILE} prompt)
+string(REGEX REPLACE "^.*\n" "" prompt "${prompt}")
 file(READ ${README} readme)
 string(FIND "${readme}" "## Example" at)
 string(SUBSTRING "${readme}" ${at} -1 readme)

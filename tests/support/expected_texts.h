@@ -1,14 +1,13 @@
 /*
 ** Texts the program prints in many places, written out once for the tests
-** that compare against them: the prompt and the help text.
+** that compare against them: the prompt (from prompt.txt) and the help text.
 */
 #pragma once
 
-#include <string>
+// The prompt, as printed before every line is read: made from prompt.txt.
+#include "expected_prompt.h"
 
-// The prompt, as printed before every line is read.
-inline const std::string PROMPT =
-    "\n\nYour command (or \"exit\" to leave and \"help\" for a user manual): ";
+#include <string>
 
 // The help text, as printed after "List of commands:" and after an unknown command.
 inline const std::string HELP_TEXT =

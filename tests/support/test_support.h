@@ -4,10 +4,7 @@
 */
 #pragma once
 
-#include <cstdint>
-
-// What Wall_clock_seconds returns in test programs; 0 unless a test sets it.
-extern std::int64_t fixed_clock_seconds;
+#include "fixed_clock.h"
 
 // Allocations (Allocate and Reallocate calls: every Coordinate, Rect and
 // probe, line buffers and argument copies that grow, the self-test's line

@@ -4,15 +4,18 @@
 # end of input and Ctrl-C giving the shell a clean terminal back; colours that
 # change no character, and none with NO_COLOR; the plain reader with TERM=dumb
 # or a TERM nobody knows; and, where valgrind is given, no memory lost.
-# Usage: tmux_test.sh PROGRAM FIXED_CLOCK_PROGRAM EDITING(ON|OFF) [VALGRIND]
+# Usage: tmux_test.sh PROMPT_FILE PROGRAM FIXED_CLOCK_PROGRAM EDITING(ON|OFF) [VALGRIND]
 # Exits 77 (skipped) where tmux is missing.
 set -u
 export TERM=${TERM:-xterm}
 [ "$TERM" = dumb ] && export TERM=xterm
-program=$1
-fixed=$2
-editing=$3
-valgrind=${4:-}
+# The prompt's last line, as the screen shows it (without its trailing space).
+prompt=$(tail -n 1 "$1")
+prompt=${prompt% }
+program=$2
+fixed=$3
+editing=$4
+valgrind=${5:-}
 command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipping the terminal test"; exit 77; }
 
 socket="rectworld-test-$$"
@@ -27,31 +30,23 @@ start() {
 }
 screen() { tmux_ capture-pane -p -t "$1"; }
 
-# Waits up to 10 seconds for session $1 to show a line matching $2.
+# wait_for SESSION PATTERN [SECONDS] [COUNT]: waits until session SESSION
+# shows at least COUNT (default 1) lines matching the grep pattern PATTERN,
+# for at most SECONDS (default 10); fails the test, showing the screen, if
+# it never does.
 wait_for() {
-  for _ in $(seq 100); do
-    if screen "$1" | grep -q -- "$2"; then return 0; fi
+  local tries=$(( ${3:-10} * 10 )) count=${4:-1}
+  for _ in $(seq "$tries"); do
+    [ "$(screen "$1" | grep -c -- "$2")" -ge "$count" ] && return 0
     sleep 0.1
   done
-  echo "session $1 never showed: $2"
+  echo "session $1 never showed $count line(s) matching: $2"
   echo "--- screen:"
   screen "$1"
   exit 1
 }
 
-# Waits until session $1 has shown $2 times the prompt.
-prompts() {
-  for _ in $(seq 100); do
-    [ "$(screen "$1" | grep -c -- "$prompt")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  echo "session $1 never showed $2 prompts"
-  screen "$1"
-  exit 1
-}
-
 fail() { echo "$1"; exit 1; }
-prompt='Your command (or "exit" to leave and "help" for a user manual):'
 keys() { tmux_ send-keys -t "$@"; }
 
 # The picture and a refusal, then exit.
@@ -73,12 +68,12 @@ if [ "$editing" = ON ]; then
   start edit "$program; echo \"status \$?\""
   wait_for edit "$prompt"
   keys edit 'create 3,9+5,4' Enter
-  prompts edit 2
+  wait_for edit "$prompt" 10 2
   keys edit Up
   wait_for edit "$prompt create 3,9+5,4\$"
   keys edit Left Left Left Left Left Left BSpace 2 0 Enter
   wait_for edit '^\. \. X X X X X\( \.\)\{12\} X X X X X \. '
-  prompts edit 3
+  wait_for edit "$prompt" 10 3
   keys edit 'abc def' Left Left Left C-u           # back to the start of the line
   wait_for edit "$prompt def\$"
   keys edit Home 'x' End 'y' C-a Right C-k          # x, y, then all after the x
@@ -100,27 +95,23 @@ if [ "$editing" = ON ]; then
   keys jobs BSpace Enter   # a trailing space is allowed; half of é is not
   wait_for jobs '^\. \. X [0-9] + + X \. '
   keys jobs 'create 20,1+5'
-  prompts jobs 2
+  wait_for jobs "$prompt create 20,1+5\$"
   keys jobs C-z
   wait_for jobs 'Stopped'
   keys jobs 'fg' Enter
-  for _ in $(seq 100); do
-    [ "$(screen jobs | grep -c -- "$prompt create 20,1+5\$")" -ge 2 ] && break
-    sleep 0.1
-  done
-  [ "$(screen jobs | grep -c -- "$prompt create 20,1+5\$")" -ge 2 ] || { screen jobs; fail "fg did not redraw the half-typed line"; }
+  # fg redraws the prompt and the half-typed line, a second time on the screen.
+  wait_for jobs "$prompt create 20,1+5\$" 10 2
   keys jobs ',4' Enter
   wait_for jobs '^\. \. X X X X X\( \.\)\{12\} X X X X X \. '
   keys jobs 'exit' Enter
 fi
 
 # The end of input after a half line, read plainly (TERM=dumb): the half
-# line is answered, the second Ctrl-D ends the run.
+# line is answered, the second Ctrl-D ends the run. The terminal keeps the
+# two apart, the half line and then the end, however soon they come.
 start plain "TERM=dumb $program; echo \"status \$?\""
 wait_for plain "$prompt"
-keys plain 'hel' C-d
-sleep 0.3
-keys plain C-d
+keys plain 'hel' C-d C-d
 wait_for plain 'Invalid input, heres a list of all valid commands'
 wait_for plain '^status 0$'
 
@@ -138,7 +129,7 @@ wait_for unknown '^status 0$'
 start interrupt "bash -c 'stty -a >$work/before; trap : INT; $program; echo \"status \$?\"; stty -a >$work/after'"
 wait_for interrupt "$prompt"
 keys interrupt 'create 1,1+3,3'
-sleep 0.3
+wait_for interrupt "$prompt create 1,1+3,3"
 keys interrupt C-c
 wait_for interrupt 'status 130$'
 cmp -s "$work/before" "$work/after" || fail "Ctrl-C left the terminal changed: $(diff "$work/before" "$work/after")"
@@ -151,9 +142,9 @@ start nocolour "NO_COLOR=1 $fixed"
 for session in colour nocolour; do
   wait_for $session "$prompt"
   keys $session 'create 3,9+5,4' Enter
-  prompts $session 2
+  wait_for $session "$prompt" 10 2
   keys $session 'create 8,1+4,3' Enter
-  prompts $session 3
+  wait_for $session "$prompt" 10 3
 done
 [ "$(screen colour)" = "$(screen nocolour)" ] || fail "colours changed the characters on the screen"
 coloured=$(tmux_ capture-pane -e -p -t colour)
@@ -165,15 +156,13 @@ grep -q $'\e' <<<"$plain" && fail "NO_COLOR still sent escape sequences"
 # Under valgrind: a session with editing and history loses no memory.
 if [ -n "$valgrind" ]; then
   start memcheck "$valgrind -q --leak-check=full --errors-for-leak-kinds=definite,indirect --error-exitcode=99 --log-file=$work/valgrind.log $program; echo \"status \$?\""
-  for _ in $(seq 300); do screen memcheck | grep -q -- "$prompt" && break; sleep 0.1; done
-  wait_for memcheck "$prompt"
+  wait_for memcheck "$prompt" 30
   keys memcheck 'create 3,9+5,4' Enter
-  prompts memcheck 2
+  wait_for memcheck "$prompt" 30 2
   keys memcheck Up Enter
-  prompts memcheck 3
+  wait_for memcheck "$prompt" 30 3
   keys memcheck C-d
-  for _ in $(seq 300); do screen memcheck | grep -q '^status ' && break; sleep 0.1; done
-  wait_for memcheck '^status 0$'
+  wait_for memcheck '^status 0$' 30
 fi
 
 echo "the terminal showed the picture, editing, history, clean endings and colours"

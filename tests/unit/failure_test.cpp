@@ -27,7 +27,7 @@ class FailingWorld : public World {
 
 TEST_F(FailingWorld, ANodeThatCannotBeAllocatedLeavesTheListAsItWas) {
     Place(1, 1, 3, 3, 1);
-    const Coordinate creation{'c', 4, 1, 3, 3, 0};
+    const Coordinate creation{ACTION_CREATE, 4, 1, 3, 3, 0};
     Matrix matrix;
     Fail_allocations(1, true);
     const std::string output = Output_of([&] { list = Apply_command(list, &creation, &matrix); });

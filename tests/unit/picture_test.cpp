@@ -24,13 +24,14 @@ std::string Repeat(const std::string &cell, int times) {
 
 const std::string EMPTY_ROW = Repeat(". ", 80);
 
-TEST(Picture, AnEmptyWorldIsTwentyFiveLinesOfEmptyCells) {
+// One suite for the picture; its fixture's world is empty unless a test places rectangles.
+using Picture = World;
+
+TEST_F(Picture, AnEmptyWorldIsTwentyFiveLinesOfEmptyCells) {
     EXPECT_EQ(Picture_of(nullptr), Repeat("\n" + EMPTY_ROW, 25));
 }
 
-using PictureTest = World;
-
-TEST_F(PictureTest, ShowsBorderLabelAndInnerCells) {
+TEST_F(Picture, ShowsBorderLabelAndInnerCells) {
     Place(1, 1, 4, 3, 7);
     const std::string picture = Picture_of(list);
     ASSERT_EQ(picture.size(), 25u * 161u);
@@ -40,7 +41,7 @@ TEST_F(PictureTest, ShowsBorderLabelAndInnerCells) {
     EXPECT_EQ(Picture_row(picture, 4), EMPTY_ROW);
 }
 
-TEST_F(PictureTest, PutsTheLabelAtTheLeftOfTheUpperInnerRow) {
+TEST_F(Picture, PutsTheLabelAtTheLeftOfTheUpperInnerRow) {
     Place(10, 5, 5, 4, 3);
     const std::string picture = Picture_of(list);
     const std::string left = Repeat(". ", 9);
@@ -51,7 +52,7 @@ TEST_F(PictureTest, PutsTheLabelAtTheLeftOfTheUpperInnerRow) {
     EXPECT_EQ(Picture_row(picture, 5), left + "X X X X X " + right);
 }
 
-TEST_F(PictureTest, ASmallestRectangleShowsOnlyItsId) {
+TEST_F(Picture, ASmallestRectangleShowsOnlyItsId) {
     Place(78, 23, 3, 3, 9); // right border in the last column, top border in the top row
     const std::string picture = Picture_of(list);
     EXPECT_EQ(Picture_row(picture, 25), Repeat(". ", 77) + "X X X ");
@@ -59,13 +60,13 @@ TEST_F(PictureTest, ASmallestRectangleShowsOnlyItsId) {
     EXPECT_EQ(Picture_row(picture, 23), Repeat(". ", 77) + "X X X ");
 }
 
-TEST_F(PictureTest, NeighboursShowTwoAdjacentBorderColumns) {
+TEST_F(Picture, NeighboursShowTwoAdjacentBorderColumns) {
     Place(1, 1, 3, 3, 0);
     Place(4, 1, 4, 3, 1);
     EXPECT_EQ(Picture_row(Picture_of(list), 2), "X 0 X X 1 + X " + Repeat(". ", 73));
 }
 
-TEST_F(PictureTest, EachPictureShowsTheMatrixAsItIsNow) {
+TEST_F(Picture, EachPictureShowsTheMatrixAsItIsNow) {
     // Rows that were drawn before must not leak into a later picture.
     Place(1, 1, 3, 3, 5);
     const std::string first = Picture_of(list);
@@ -78,7 +79,7 @@ TEST_F(PictureTest, EachPictureShowsTheMatrixAsItIsNow) {
     EXPECT_EQ(Picture_of(nullptr), Repeat("\n" + EMPTY_ROW, 25));
 }
 
-TEST_F(PictureTest, ColoursAddAttributesAndChangeNoCharacter) {
+TEST_F(Picture, ColoursAddAttributesAndChangeNoCharacter) {
     Place(1, 1, 4, 3, 7);
     Place(5, 1, 3, 3, 2);
     const std::string plain = Picture_of(list);
@@ -102,7 +103,7 @@ TEST_F(PictureTest, ColoursAddAttributesAndChangeNoCharacter) {
     EXPECT_EQ(label_row.substr(0, labels.size()), labels);
 }
 
-TEST_F(PictureTest, EveryIdHasAColourOfItsOwnAsAWellFormedAttribute) {
+TEST_F(Picture, EveryIdHasAColourOfItsOwnAsAWellFormedAttribute) {
     for (std::int32_t id = 0; id < MAX_RECTANGLES; ++id) {
         Place(1 + 4 * id, 1, 3, 3, id);
     }
@@ -125,7 +126,7 @@ TEST_F(PictureTest, EveryIdHasAColourOfItsOwnAsAWellFormedAttribute) {
     EXPECT_EQ(colours.size(), 10u) << testing::PrintToString(label_row);
 }
 
-TEST_F(PictureTest, TheNarrowPictureIsThePlainOneWithoutTheSpaceOfEachCell) {
+TEST_F(Picture, TheNarrowPictureIsThePlainOneWithoutTheSpaceOfEachCell) {
     Place(1, 1, 4, 3, 7);
     Place(20, 1, 3, 5, 2);
     Place(78, 23, 3, 3, 9);

@@ -14,7 +14,7 @@ World::~World() {
 
 Rect *World::Place(std::int32_t x, std::int32_t y, std::int32_t l, std::int32_t h,
                    std::int32_t id) {
-    const Coordinate creation{'c', x, y, l, h, 0};
+    const Coordinate creation{ACTION_CREATE, x, y, l, h, 0};
     Rect *added = Add_rect(list, &creation);
     EXPECT_NE(added, list) << "the fixture could not allocate a rectangle";
     list = added;

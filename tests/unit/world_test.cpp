@@ -31,15 +31,18 @@ std::string Refused_move(int id, int p, const char *side) {
 
 // ---- The rectangle list ----
 
-TEST(RectangleList, EmptyListsAreAccepted) {
+// One suite for the list; its fixture's world is empty unless a test places rectangles.
+using RectangleList = World;
+
+TEST_F(RectangleList, EmptyListsAreAccepted) {
     EXPECT_EQ(Rectangle_len(nullptr), 0);
     EXPECT_EQ(Free_all_rect(nullptr), nullptr);
 }
 
-TEST(RectangleList, NewNodesGoInFrontWithTheCommandsValues) {
-    const Coordinate first{'c', 1, 2, 3, 4, 0};
-    const Coordinate second{'c', 10, 11, 5, 6, 0};
-    Rect *list = Add_rect(nullptr, &first);
+TEST_F(RectangleList, NewNodesGoInFrontWithTheCommandsValues) {
+    const Coordinate first{ACTION_CREATE, 1, 2, 3, 4, 0};
+    const Coordinate second{ACTION_CREATE, 10, 11, 5, 6, 0};
+    list = Add_rect(nullptr, &first);
     Rect *old_head = list;
     list = Add_rect(list, &second);
     EXPECT_EQ(list->next, old_head);
@@ -51,14 +54,14 @@ TEST(RectangleList, NewNodesGoInFrontWithTheCommandsValues) {
     EXPECT_NE(list->id, old_head->id);
     EXPECT_EQ(Rectangle_len(list), 2);
     EXPECT_EQ(Free_rect(list), old_head);
+    list = nullptr;
     EXPECT_EQ(Free_all_rect(old_head), nullptr);
 }
 
-TEST(RectangleList, TenCreationsUseEveryIdOnceForAnyClock) {
+TEST_F(RectangleList, TenCreationsUseEveryIdOnceForAnyClock) {
     for (std::int64_t seconds : {0LL, 1LL, 59LL, 1798200000LL, -5LL}) {
         fixed_clock_seconds = seconds;
-        Rect *list = nullptr;
-        const Coordinate creation{'c', 1, 1, 3, 3, 0};
+        const Coordinate creation{ACTION_CREATE, 1, 1, 3, 3, 0};
         for (int i = 0; i < MAX_RECTANGLES; ++i) {
             list = Add_rect(list, &creation);
         }
@@ -72,7 +75,7 @@ TEST(RectangleList, TenCreationsUseEveryIdOnceForAnyClock) {
     fixed_clock_seconds = 0;
 }
 
-TEST(RectangleList, EveryIdCanBeDrawnFirst) {
+TEST_F(RectangleList, EveryIdCanBeDrawnFirst) {
     std::set<int> ids;
     for (std::int64_t seconds = 0; seconds < 200; ++seconds) {
         fixed_clock_seconds = seconds;
@@ -82,13 +85,11 @@ TEST(RectangleList, EveryIdCanBeDrawnFirst) {
     EXPECT_EQ(ids.size(), 10u);
 }
 
-using ListWorld = World;
-
-TEST_F(ListWorld, TheEleventhCreationIsRefusedAndChangesNothing) {
+TEST_F(RectangleList, TheEleventhCreationIsRefusedAndChangesNothing) {
     for (int i = 0; i < MAX_RECTANGLES; ++i) {
         Place(1 + 8 * i, 1, 3, 3, i);
     }
-    const Coordinate eleventh{'c', 1, 10, 3, 3, 0};
+    const Coordinate eleventh{ACTION_CREATE, 1, 10, 3, 3, 0};
     Matrix matrix;
     const std::string output = Output_of([&] { list = Apply_command(list, &eleventh, &matrix); });
     const std::string limit = "\nLimit of 10 rectangles reached. To be able to create a new "
@@ -98,11 +99,11 @@ TEST_F(ListWorld, TheEleventhCreationIsRefusedAndChangesNothing) {
     EXPECT_EQ(Ids(), "9876543210");
 }
 
-TEST_F(ListWorld, AFreedIdIsDrawnAgain) {
+TEST_F(RectangleList, AFreedIdIsDrawnAgain) {
     for (int i = 0; i < MAX_RECTANGLES; ++i) {
         Place(1 + 8 * i, 1, 3, 3, i);
     }
-    const Coordinate point{'d', 33, 2, 0, 0, 0}; // inside the rectangle with id 4
+    const Coordinate point{ACTION_DELETE, 33, 2, 0, 0, 0}; // inside the rectangle with id 4
     list = Delete_rectangle(list, &point);
     EXPECT_EQ(Ids(), "987653210");
     EXPECT_EQ(Random_id(list), 4);
@@ -128,7 +129,7 @@ TEST_F(OverlapWorld, AnAreaSharingOneCellOverlaps) {
         const std::string output = Output_of(
             [&] { EXPECT_EQ(Valid_action(list, c.x, c.y, c.h, c.l, NEW_RECT_ID), c.taken); });
         EXPECT_EQ(output, c.taken ? OVERLAP : "") << c.x << ',' << c.y;
-        const Coordinate area{'c', c.x, c.y, c.l, c.h, 0};
+        const Coordinate area{ACTION_CREATE, c.x, c.y, c.l, c.h, 0};
         EXPECT_EQ(Is_there_a_rectangle(list, &area, AREA_TEST), c.taken ? 0 : 1);
     }
 }
@@ -161,7 +162,7 @@ TEST_F(OverlapWorld, ThePointTestIncludesBorderCells) {
     const Case cases[] = {{4, 2, 0}, {6, 6, 0}, {5, 4, 0}, {7, 2, 1},
                           {4, 7, 1}, {3, 2, 1}, {4, 1, 1}};
     for (const Case &c : cases) {
-        const Coordinate point{'d', c.x, c.y, 0, 0, 0};
+        const Coordinate point{ACTION_DELETE, c.x, c.y, 0, 0, 0};
         EXPECT_EQ(Is_there_a_rectangle(r, &point, POINT_TEST), c.answer) << c.x << ',' << c.y;
     }
 }
@@ -266,41 +267,42 @@ class MoveWorld : public World {
 };
 
 TEST_F(MoveWorld, RefusesADestinationThatIsTakenOrOutside) {
-    EXPECT_EQ(Move('r', 1, 1, 1), Refused_move(1, 1, "right"));
-    EXPECT_EQ(Move('l', 1, 1, 1), Refused_move(1, 1, "left"));
-    EXPECT_EQ(Move('l', 4, 1, 1), Refused_move(2, 1, "left"));
-    EXPECT_EQ(Move('r', 4, 1, 2), "");
+    EXPECT_EQ(Move(ACTION_MOVE_RIGHT, 1, 1, 1), Refused_move(1, 1, "right"));
+    EXPECT_EQ(Move(ACTION_MOVE_LEFT, 1, 1, 1), Refused_move(1, 1, "left"));
+    EXPECT_EQ(Move(ACTION_MOVE_LEFT, 4, 1, 1), Refused_move(2, 1, "left"));
+    EXPECT_EQ(Move(ACTION_MOVE_RIGHT, 4, 1, 2), "");
     EXPECT_EQ(b->x, 6);
     EXPECT_EQ(a->x, 1);
 }
 
 TEST_F(MoveWorld, PassesOverANeighbourAndWarnsWhereItStops) {
-    EXPECT_EQ(Move('r', 1, 1, 6), Warning(1, 2, "left"));
+    EXPECT_EQ(Move(ACTION_MOVE_RIGHT, 1, 1, 6), Warning(1, 2, "left"));
     EXPECT_EQ(a->x, 7);
-    EXPECT_EQ(Move('l', 9, 3, 6), Warning(1, 2, "right")); // back again, from its top-right cell
+    EXPECT_EQ(Move(ACTION_MOVE_LEFT, 9, 3, 6),
+              Warning(1, 2, "right")); // back again, from its top-right cell
     EXPECT_EQ(a->x, 1);
 }
 
 TEST_F(MoveWorld, StopsAtTheEdgesOfTheWorld) {
-    EXPECT_EQ(Move('r', 4, 5, 74), ""); // right border reaches column 80
+    EXPECT_EQ(Move(ACTION_MOVE_RIGHT, 4, 5, 74), ""); // right border reaches column 80
     EXPECT_EQ(b->x, 78);
-    EXPECT_EQ(Move('r', 80, 1, 1), Refused_move(2, 1, "right"));
-    EXPECT_EQ(Move('l', 3, 3, 1), Refused_move(1, 1, "left"));
-    EXPECT_EQ(Move('l', 78, 1, 77), Refused_move(2, 77, "left")); // would cover A
-    EXPECT_EQ(Move('l', 78, 1, 74), Warning(2, 1, "left"));
+    EXPECT_EQ(Move(ACTION_MOVE_RIGHT, 80, 1, 1), Refused_move(2, 1, "right"));
+    EXPECT_EQ(Move(ACTION_MOVE_LEFT, 3, 3, 1), Refused_move(1, 1, "left"));
+    EXPECT_EQ(Move(ACTION_MOVE_LEFT, 78, 1, 77), Refused_move(2, 77, "left")); // would cover A
+    EXPECT_EQ(Move(ACTION_MOVE_LEFT, 78, 1, 74), Warning(2, 1, "left"));
     EXPECT_EQ(b->x, 4);
 }
 
 TEST_F(MoveWorld, APointInNoRectangleMovesNothing) {
-    EXPECT_EQ(Move('r', 7, 1, 1), NOT_FOUND);
-    EXPECT_EQ(Move('l', 1, 4, 1), NOT_FOUND);
+    EXPECT_EQ(Move(ACTION_MOVE_RIGHT, 7, 1, 1), NOT_FOUND);
+    EXPECT_EQ(Move(ACTION_MOVE_LEFT, 1, 4, 1), NOT_FOUND);
     EXPECT_EQ(a->x, 1);
     EXPECT_EQ(b->x, 4);
 }
 
 TEST_F(MoveWorld, AMoveKeepsTheRowsAndGravityTakesOver) {
-    Rect *top = Place(1, 4, 3, 3, 3);  // stands on A
-    EXPECT_EQ(Move('r', 2, 5, 9), ""); // not resting at its new place: no warning yet
+    Rect *top = Place(1, 4, 3, 3, 3);                // stands on A
+    EXPECT_EQ(Move(ACTION_MOVE_RIGHT, 2, 5, 9), ""); // not resting at its new place: no warning yet
     EXPECT_EQ(top->x, 10);
     EXPECT_EQ(top->y, 4);
     EXPECT_EQ(Output_of([&] { Update_rect(list); }), "");
@@ -327,7 +329,7 @@ TEST_F(DeleteWorld, RemovesTheRectangleContainingThePoint) {
         {1, 1, "", NOT_FOUND},                      // an empty world
     };
     for (const Case &c : cases) {
-        const Coordinate point{'d', c.x, c.y, 0, 0, 0};
+        const Coordinate point{ACTION_DELETE, c.x, c.y, 0, 0, 0};
         EXPECT_EQ(Output_of([&] { list = Delete_rectangle(list, &point); }), c.output);
         EXPECT_EQ(Ids(), c.ids_left) << c.x << ',' << c.y;
     }
@@ -337,7 +339,7 @@ TEST_F(DeleteWorld, RemovesTheRectangleContainingThePoint) {
 TEST_F(DeleteWorld, TheRectangleAboveFallsInTheSameTurn) {
     Place(1, 1, 5, 3, 1);
     Place(2, 4, 3, 3, 2);
-    const Coordinate point{'d', 1, 1, 0, 0, 0};
+    const Coordinate point{ACTION_DELETE, 1, 1, 0, 0, 0};
     Matrix matrix;
     Output_of([&] { list = Apply_command(list, &point, &matrix); });
     EXPECT_EQ(Ids(), "2");
