@@ -210,6 +210,23 @@ TEST(Person, ASignalToTheProgramEndsItAloneAndGivesTheTerminalBack) {
     EXPECT_EQ(Read_file(work.path + "/before"), Read_file(work.path + "/after"));
 }
 
+TEST(Person, TypeAheadAfterExitStaysForTheShell) {
+    REQUIRE_EDITING();
+    Work_folder work;
+    // The shell reads what is left in the terminal as it comes, key by key.
+    Child shell = Start_under_shell(work.path, "",
+                                    "stty -icanon min 0 time 50; dd bs=1 count=11 of=" + work.path +
+                                        "/ahead 2>/dev/null; echo shell-done");
+    ASSERT_TRUE(Read_until(shell, PROMPT_LINE, PATIENCE));
+    // Both at once: the program takes "exit" and its Enter, and leaves the rest.
+    Send(shell, "exit\rtyped ahead");
+    EXPECT_TRUE(Read_until(shell, "shell-done\r\n", PATIENCE)) << shell.output;
+    Finish(shell);
+    EXPECT_EQ(Read_file(work.path + "/status"), "after=0\n");
+    EXPECT_EQ(Read_file(work.path + "/ahead"), "typed ahead");
+    EXPECT_EQ(Read_file(work.path + "/before"), Read_file(work.path + "/after"));
+}
+
 TEST(Person, AHangUpAtThePromptEndsTheRunWithAReadError) {
     REQUIRE_EDITING();
     // rectworld under a shell, which the hang-up's SIGHUP reaches (the
