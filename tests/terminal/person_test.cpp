@@ -367,6 +367,27 @@ INSTANTIATE_TEST_SUITE_P(
                                                "create 1,1+3,3"}),
     [](const testing::TestParamInfo<Keys> &row) { return std::string(row.param.name); });
 
+TEST(Person, BytesAbove127AreKeptWhateverTheLocale) {
+    REQUIRE_EDITING();
+    // Dropping the two bytes of the e with an accent would leave a creation;
+    // any other change shows in the line the editor draws.
+    for (const char *locale : {"LC_ALL=C", "LC_ALL=C.UTF-8"}) {
+        Child child = Start_person({"NO_COLOR=1", locale});
+        ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+        Send(child, "creat\xc3\xa9"
+                    "e 1,1+3,3\r");
+        EXPECT_TRUE(Read_until_count(child, "Invalid input", 1, PATIENCE)) << locale;
+        // The editor shows them as they were typed, not as stand-ins.
+        EXPECT_NE(child.output.find("creat\xc3\xa9"
+                                    "e 1,1+3,3"),
+                  std::string::npos)
+            << locale << ": " << testing::PrintToString(child.output.substr(0, 200));
+        Send(child, "exit\r");
+        EXPECT_EQ(Finish(child).status, 0) << locale;
+        EXPECT_EQ(child.output.find("X 1 X"), std::string::npos) << locale;
+    }
+}
+
 TEST(Person, TheHistoryKeepsAOneCharacterLineAndNoBlankOne) {
     REQUIRE_EDITING();
     Child child = Start_person();
