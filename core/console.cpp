@@ -83,6 +83,28 @@ bool Console_usable(Console *console) {
     return usable;
 }
 
+// Points *bytes to what comes next of an edited line: its text, then the
+// line break that the editor does not hand out. Returns their count, 0 at the
+// end of input, or -1 when reading failed (errno says why).
+static ssize_t Edited_bytes(Console *console, const char **bytes) {
+    static const char LINE_BREAK[] = "\n";
+    if (!console->line_break_due) {
+        long size;
+        const char *text = Edit_line(&console->editor, &size);
+        if (text == nullptr) {
+            return size;
+        }
+        if (size > 0) {
+            console->line_break_due = true;
+            *bytes = text;
+            return size;
+        }
+    }
+    console->line_break_due = false;
+    *bytes = LINE_BREAK;
+    return 1;
+}
+
 int Console_refill(Console *console) {
     if (console->state != CONSOLE_OPEN || console->fd < 0) {
         // A fixed text ends where it ends, and an end once seen is final:
@@ -100,22 +122,7 @@ int Console_refill(Console *console) {
     const char *bytes = console->block;
     ssize_t got;
     if (Line_editor_is_open(&console->editor)) {
-        // An edited line comes without its line break, which follows it.
-        static const char LINE_BREAK[] = "\n";
-        if (console->line_break_due) {
-            console->line_break_due = false;
-            bytes = LINE_BREAK;
-            got = 1;
-        } else {
-            long size;
-            bytes = Edit_line(&console->editor, &size);
-            got = size;
-            if (bytes != nullptr) {
-                console->line_break_due = size > 0;
-                bytes = size > 0 ? bytes : LINE_BREAK;
-                got = size > 0 ? size : 1;
-            }
-        }
+        got = Edited_bytes(console, &bytes);
     } else {
         do {
             got = read(console->fd, console->block, sizeof console->block);
