@@ -185,8 +185,7 @@ bool Read_until(Child &child, const std::string &ending, std::chrono::millisecon
     return true;
 }
 
-// How many times `text` stands in `in`, without overlaps.
-static std::size_t Count(const std::string &in, const std::string &text) {
+std::size_t Occurrences(const std::string &in, const std::string &text) {
     std::size_t count = 0;
     for (std::size_t at = in.find(text); at != std::string::npos;
          at = in.find(text, at + text.size())) {
@@ -198,9 +197,9 @@ static std::size_t Count(const std::string &in, const std::string &text) {
 bool Read_until_count(Child &child, const std::string &text, std::size_t count,
                       std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (Count(child.output, text) < count) {
+    while (Occurrences(child.output, text) < count) {
         if (Read_more(child, deadline) != Read::SOME) {
-            return Count(child.output, text) >= count;
+            return Occurrences(child.output, text) >= count;
         }
     }
     return true;

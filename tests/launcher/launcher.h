@@ -70,6 +70,9 @@ Read Read_more(Child &child, std::chrono::steady_clock::time_point deadline);
 // or `timeout` passes. Returns whether the output ends with `ending`.
 bool Read_until(Child &child, const std::string &ending, std::chrono::milliseconds timeout);
 
+// How many times `text` stands in `in`, without overlaps.
+std::size_t Occurrences(const std::string &in, const std::string &text);
+
 // Reads until child.output holds `count` times `text` in all, as Read_until.
 bool Read_until_count(Child &child, const std::string &text, std::size_t count,
                       std::chrono::milliseconds timeout);

@@ -63,15 +63,6 @@ std::string Foreign_sequences(const std::string &text) {
     return foreign;
 }
 
-// How many times `text` stands in `in`.
-std::size_t Count(const std::string &in, const std::string &text) {
-    std::size_t count = 0;
-    for (std::size_t at = in.find(text); at != std::string::npos; at = in.find(text, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 // `count` commands, each accepted and each printing a picture.
 std::string Paste(int count) {
     std::string paste;
@@ -112,7 +103,7 @@ TEST(Person, AResizeStormDuringAPasteLosesNoCommand) {
     EXPECT_EQ(ending.status, 0);
     EXPECT_EQ(ending.errors, "");
     // The first prompt and one after each of the 1,000 commands.
-    EXPECT_EQ(Count(child.output, FULL_PROMPT), 1001u);
+    EXPECT_EQ(Occurrences(child.output, FULL_PROMPT), 1001u);
 }
 
 struct Shrink {
@@ -268,7 +259,7 @@ TEST(Person, APasteIntoAColouredSessionReadSlowlyShowsNoStraySequence) {
     typist.join();
     const Ending ending = Finish(child);
     EXPECT_EQ(ending.status, 0);
-    EXPECT_EQ(Count(child.output, FULL_PROMPT), 1001u);
+    EXPECT_EQ(Occurrences(child.output, FULL_PROMPT), 1001u);
     EXPECT_EQ(Foreign_sequences(child.output), "");
     EXPECT_EQ(child.output.find("Invalid"), std::string::npos) << "a key reached the program twice";
 }
