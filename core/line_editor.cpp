@@ -54,41 +54,54 @@ static void Give_terminal_back() {
 // terminal is taken again. Every handler restarts what it interrupts, so a
 // write to the terminal is never cut short by a resize or a stop.
 
-static const int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-static const int STOPPING_SIGNALS[] = {SIGTSTP, SIGTTIN, SIGTTOU};
-static struct sigaction ending_before[std::size(ENDING_SIGNALS)];
-static struct sigaction stopping_before[std::size(STOPPING_SIGNALS)];
-static struct sigaction window_before;
+static void On_ending_signal(int signal_number);
+static void On_stopping_signal(int signal_number);
+static void On_window_change(int signal_number);
 
-static void Set_default_action(int signal_number) {
+// Every signal the editor takes, with its handler, and its action before.
+static const struct {
+    int number;
+    void (*handler)(int);
+} TAKEN_SIGNALS[] = {
+    {SIGINT, On_ending_signal},    {SIGTERM, On_ending_signal},   {SIGHUP, On_ending_signal},
+    {SIGQUIT, On_ending_signal},   {SIGTSTP, On_stopping_signal}, {SIGTTIN, On_stopping_signal},
+    {SIGTTOU, On_stopping_signal}, {SIGWINCH, On_window_change},
+};
+static struct sigaction actions_before[std::size(TAKEN_SIGNALS)];
+
+// Gives `signal_number` the action `handler` (or SIG_DFL), which no other
+// taken signal interrupts and which restarts what it interrupts.
+static void Set_action(int signal_number, void (*handler)(int)) {
     struct sigaction action {};
-    action.sa_handler = SIG_DFL;
+    action.sa_handler = handler;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
+    for (const auto &taken : TAKEN_SIGNALS) {
+        sigaddset(&action.sa_mask, taken.number);
+    }
     sigaction(signal_number, &action, nullptr);
 }
 
 static void On_ending_signal(int signal_number) {
     Give_terminal_back();
-    Set_default_action(signal_number);
+    Set_action(signal_number, SIG_DFL);
     // Blocked until this handler returns, and then it ends the program.
     raise(signal_number);
 }
-
-static void Handle(int signal_number, void (*handler)(int));
 
 static void On_stopping_signal(int signal_number) {
     const int saved_errno = errno;
     termios modes;
     const bool known = tcgetattr(STDIN_FILENO, &modes) == 0;
     Give_terminal_back();
-    Set_default_action(signal_number);
+    Set_action(signal_number, SIG_DFL);
     raise(signal_number);
     sigset_t stopping;
     sigemptyset(&stopping);
     sigaddset(&stopping, signal_number);
     // The program stops here, and goes on from here when it is continued.
     sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
-    Handle(signal_number, On_stopping_signal);
+    Set_action(signal_number, On_stopping_signal);
     if (known) {
         tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     }
@@ -100,47 +113,20 @@ static void On_window_change(int) {
     window_changed = 1;
 }
 
-static void Handle(int signal_number, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (const int other : STOPPING_SIGNALS) {
-        sigaddset(&action.sa_mask, other);
-    }
-    for (const int other : ENDING_SIGNALS) {
-        sigaddset(&action.sa_mask, other);
-    }
-    sigaction(signal_number, &action, nullptr);
-}
-
-// Handles `signal_number` with `handler`, keeping its old action in
-// `before`; a signal that was ignored stays ignored, as under nohup.
-static void Take_signal(int signal_number, void (*handler)(int), struct sigaction *before) {
-    sigaction(signal_number, nullptr, before);
-    if (before->sa_handler != SIG_IGN) {
-        Handle(signal_number, handler);
-    }
-}
-
+// A signal that was ignored stays ignored, as under nohup.
 static void Take_signals() {
-    for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
-        Take_signal(ENDING_SIGNALS[i], On_ending_signal, &ending_before[i]);
+    for (std::size_t i = 0; i < std::size(TAKEN_SIGNALS); ++i) {
+        sigaction(TAKEN_SIGNALS[i].number, nullptr, &actions_before[i]);
+        if (actions_before[i].sa_handler != SIG_IGN) {
+            Set_action(TAKEN_SIGNALS[i].number, TAKEN_SIGNALS[i].handler);
+        }
     }
-    for (std::size_t i = 0; i < std::size(STOPPING_SIGNALS); ++i) {
-        Take_signal(STOPPING_SIGNALS[i], On_stopping_signal, &stopping_before[i]);
-    }
-    Take_signal(SIGWINCH, On_window_change, &window_before);
 }
 
 static void Give_signals_back() {
-    for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
-        sigaction(ENDING_SIGNALS[i], &ending_before[i], nullptr);
+    for (std::size_t i = 0; i < std::size(TAKEN_SIGNALS); ++i) {
+        sigaction(TAKEN_SIGNALS[i].number, &actions_before[i], nullptr);
     }
-    for (std::size_t i = 0; i < std::size(STOPPING_SIGNALS); ++i) {
-        sigaction(STOPPING_SIGNALS[i], &stopping_before[i], nullptr);
-    }
-    sigaction(SIGWINCH, &window_before, nullptr);
 }
 
 // ---- readline's hooks ----
