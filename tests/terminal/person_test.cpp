@@ -5,6 +5,7 @@
 */
 #include "expected_texts.h"
 #include "launcher.h"
+#include "row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,11 @@ const std::string PROMPT_LINE = PROMPT.substr(PROMPT.rfind('\n') + 1);
 const std::string FULL_PROMPT = "\r\n\r\n" + PROMPT_LINE;
 
 // rectworld at a person's terminal: both streams on it, as the terminal's
-// own modes have them, with TERM set. Without line editing built in, the
-// tests of this file have nothing to test.
-Child Start_person(std::vector<std::string> environment = {}, unsigned short columns = 200,
-                   unsigned short rows = 50) {
+// own modes have them, with TERM set and no readline settings of the
+// machine's. Without line editing built in, the tests of this file have
+// nothing to test.
+Launch_options Person_options(std::vector<std::string> environment = {},
+                              unsigned short columns = 200, unsigned short rows = 50) {
     Launch_options options;
     options.program = RECTWORLD_FIXED_CLOCK_PROGRAM;
     options.input = Stream::TERMINAL;
@@ -40,7 +42,12 @@ Child Start_person(std::vector<std::string> environment = {}, unsigned short col
     options.environment = std::move(environment);
     options.environment.emplace_back("TERM=xterm");
     options.environment.emplace_back("INPUTRC=/dev/null");
-    return Launch(options);
+    return options;
+}
+
+Child Start_person(std::vector<std::string> environment = {}, unsigned short columns = 200,
+                   unsigned short rows = 50) {
+    return Launch(Person_options(std::move(environment), columns, rows));
 }
 
 #define REQUIRE_EDITING()                                                                          \
@@ -138,9 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Shrinks, ShrinkingWindow,
                          testing::Values(Shrink{"line_of_23_window_of_1_row", 23, 1},
                                          Shrink{"line_of_305_window_of_4_rows", 305, 4},
                                          Shrink{"line_of_2000_window_of_23_rows", 2000, 23}),
-                         [](const testing::TestParamInfo<Shrink> &row) {
-                             return std::string(row.param.name);
-                         });
+                         Row_name<Shrink>);
 
 // The children of process `pid`, as /proc lists them.
 std::string Children_of(pid_t pid) {
@@ -162,15 +167,12 @@ std::string Read_file(const std::string &path) {
 // shell to do.
 Child Start_under_shell(const std::string &work, const std::string &before,
                         const std::string &after) {
-    Launch_options options;
+    Launch_options options = Person_options();
     options.program = "/bin/sh";
     options.arguments = {"-c", before + " stty -a >" + work + "/before; " +
                                    RECTWORLD_FIXED_CLOCK_PROGRAM + " 2>" + work +
                                    "/errors; echo after=$? >" + work + "/status; stty -a >" + work +
                                    "/after; " + after};
-    options.input = Stream::TERMINAL;
-    options.output = Stream::TERMINAL;
-    options.environment = {"TERM=xterm", "INPUTRC=/dev/null"};
     return Launch(options);
 }
 
@@ -232,12 +234,8 @@ TEST(Person, AHangUpAtThePromptEndsTheRunWithAReadError) {
     EXPECT_EQ(Read_file(work.path + "/status"), "after=1\n");
     EXPECT_EQ(Read_file(work.path + "/errors"), error);
 
-    Launch_options options;
-    options.program = RECTWORLD_FIXED_CLOCK_PROGRAM;
-    options.input = Stream::TERMINAL;
-    options.output = Stream::TERMINAL;
+    Launch_options options = Person_options();
     options.ignore_sighup = true;
-    options.environment = {"TERM=xterm", "INPUTRC=/dev/null"};
     Child alone = Launch(options);
     ASSERT_TRUE(Read_until(alone, PROMPT_LINE, PATIENCE));
     Hang_up(alone);
@@ -356,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "create 1,1\x1b[5~\x1b[24~\x1b[1;5P+3,3"},
                     Keys{"tab_is_a_character", "create\t1,1+3,3\x15"
                                                "create 1,1+3,3"}),
-    [](const testing::TestParamInfo<Keys> &row) { return std::string(row.param.name); });
+    Row_name<Keys>);
 
 TEST(Person, BytesAbove127AreKeptWhateverTheLocale) {
     REQUIRE_EDITING();

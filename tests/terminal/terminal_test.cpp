@@ -4,6 +4,7 @@
 */
 #include "expected_texts.h"
 #include "launcher.h"
+#include "row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,6 @@ std::string Output_of_run(Launch_options options) {
     EXPECT_EQ(ending.status, 0);
     EXPECT_EQ(ending.errors, "");
     return child.output;
-}
-
-template <typename Row> std::string Row_name(const testing::TestParamInfo<Row> &row) {
-    return row.param.name;
 }
 
 struct Layout {

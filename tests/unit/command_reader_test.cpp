@@ -6,6 +6,7 @@
 #include "capture.h"
 #include "command_reader.h"
 #include "console_fixture.h"
+#include "row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,6 @@ struct Refusal {
 
 void PrintTo(const Refusal &refusal, std::ostream *out) {
     *out << testing::PrintToString(refusal.line);
-}
-
-template <typename Row> std::string Row_name(const testing::TestParamInfo<Row> &info) {
-    return info.param.name;
 }
 
 class Refused : public testing::TestWithParam<Refusal> {};
