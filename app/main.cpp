@@ -36,8 +36,11 @@ int main() {
         if (!Console_edit_lines(&console)) {
             std::setlocale(LC_CTYPE, "C");
         }
+        // Colours where the terminal's description has them, unless the
+        // user asks for none.
         const char *no_colour = std::getenv("NO_COLOR");
-        style.colours = no_colour == nullptr || *no_colour == '\0';
+        style.colours =
+            Console_has_colours(&console) && (no_colour == nullptr || *no_colour == '\0');
     }
     Matrix matrix;
     while (Read_commands(&console, command) == 1) {

@@ -33,6 +33,10 @@ bool Console_edit_lines(Console *console) {
     return console->fd == STDIN_FILENO && Open_line_editor(&console->editor);
 }
 
+bool Console_has_colours(const Console *console) {
+    return Line_editor_has_colours(&console->editor);
+}
+
 int Output_window_columns() {
     winsize window{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) != 0) {

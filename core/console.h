@@ -44,6 +44,9 @@ bool Console_for_a_person(const Console *console);
 // does not allow it.
 bool Console_edit_lines(Console *console);
 
+// Returns whether lines are edited at a terminal that shows colours.
+bool Console_has_colours(const Console *console);
+
 // Returns the width in columns of the terminal at standard output, or 0 when
 // there is none or it does not say.
 int Output_window_columns();

@@ -1,9 +1,10 @@
 /*
-** Line editing with GNU readline's callback interface: the program's keys,
-** a history of the session, and the terminal's modes held through signals.
+** Line editing with GNU readline: the program's keys over the user's own
+** settings, read safely, and the terminal's modes held through signals.
 */
 #include "line_editor.h"
 
+#include "allocation.h"
 #include "white_space.h"
 
 #include <cerrno>
@@ -11,74 +12,144 @@
 
 #ifdef RECTWORLD_HAVE_READLINE
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
+#include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <readline/history.h>
 #include <readline/readline.h>
+#include <termcap.h>
+
+// Why the editor is built as it is, one reason leading to the next:
+// - The terminal echoes nothing from the moment a line is read until the
+//   next prompt (the quiet modes), so that type-ahead is not echoed into the
+//   picture being printed; readline echoes it itself once it reads it.
+// - So readline must not take the terminal's modes or signals as its own
+//   (it would give back the modes it found, which may be the quiet ones);
+//   the program handles every signal that ends, stops or resizes it.
+// - A handler may not call readline, so handlers only note what came, and
+//   the key reader acts on it: it waits for a key with those signals let in
+//   atomically (ppoll), so none that arrives is left unseen until a key.
+// - readline is called the blocking way, readline(), with the key reader as
+//   its getc function: its callback interface crashes when a key of an
+//   incremental search calls readline again from inside it.
 
 // How many of the session's lines Up and Down can reach.
 static constexpr int HISTORY_SIZE = 500;
 
+// The narrowest and lowest screen readline is told of: it divides by its
+// screen's size, and fails on a window of two columns and one row.
+static constexpr int FEWEST_COLUMNS = 10;
+static constexpr int FEWEST_ROWS = 2;
+
+// How deep a user's settings may include other files, and how many keys
+// a macro may type, itself and the macros it types, before it is a loop.
+static constexpr int INCLUDE_DEPTH = 10;
+static constexpr int MACRO_KEYS = 4096;
+
 // There is one terminal, so its state is the file's: the modes found at the
-// opening, which every way out gives back, and the same without echo, which
-// hold from the moment a line is read until the next prompt. Type-ahead is
-// then not echoed into the picture being printed; the editor echoes it
-// itself once it reads it.
+// opening, which every way out gives back; the quiet modes; and the modes
+// readline sets for a line, which hold while editing_now is set.
 static termios original_modes;
 static termios quiet_modes;
+static termios editing_modes;
+static volatile std::sig_atomic_t editing_now = 0;
 
 // Set by the signal handlers, acted on where readline may be called.
 static volatile std::sig_atomic_t window_changed = 0;
 static volatile std::sig_atomic_t continued = 0;
+// Set by a stop that the program saw: the shell then moves the cursor to a
+// line of its own before the program goes on.
+static volatile std::sig_atomic_t stop_seen = 0;
 
-// The editor whose line is being read, for readline's callbacks.
+// The editor whose line is being read, for readline's hooks.
 static Line_editor *reading = nullptr;
-static bool line_done = false;
 // Once the terminal has ended or failed, nothing reads it again.
 static bool input_over = false;
+// Whether typed text is UTF-8, which readline then reads a character at a time.
+static bool utf8_text = false;
 
+static bool In_foreground() {
+    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+// Writes `text` whole to the terminal, safely from a signal handler.
+static void Put_raw(const char *text) {
+    for (std::size_t left = std::strlen(text); left > 0;) {
+        const ssize_t put = write(STDOUT_FILENO, text, left);
+        if (put <= 0 && errno != EINTR) {
+            return;
+        }
+        if (put > 0) {
+            text += put;
+            left -= static_cast<std::size_t>(put);
+        }
+    }
+}
+
+// The terminal as it was found: its modes, no attribute left on from a
+// picture cut short, and the cursor at the start of a line.
 static void Give_terminal_back() {
+    Put_raw("\033[0m\r\n");
     tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
 }
 
+// The modes the program holds the terminal in now.
+static void Take_terminal() {
+    tcsetattr(STDIN_FILENO, TCSANOW, editing_now != 0 ? &editing_modes : &quiet_modes);
+}
+
 // ---- Signals ----
-// A signal that ends or stops the program gives the terminal back first and
-// then reaches the program alone, with its default action; on fg the
-// terminal is taken again. Every handler restarts what it interrupts, so a
-// write to the terminal is never cut short by a resize or a stop.
+// A signal that ends the program gives the terminal back first and then
+// reaches the program alone, with its default action. A stop gives the
+// terminal back, if the program has it, and stops; a continue takes it again
+// only in the foreground, for a program in the background must not touch the
+// modes of the shell in front of it. Every handler restarts what it
+// interrupts, so a write to the terminal is never cut short by a resize.
 
 static void On_ending_signal(int signal_number);
 static void On_stopping_signal(int signal_number);
+static void On_continue(int signal_number);
 static void On_window_change(int signal_number);
 
-// Every signal the editor takes, with its handler, and its action before.
+// Every signal the editor takes, with its handler.
 static const struct {
     int number;
     void (*handler)(int);
 } TAKEN_SIGNALS[] = {
     {SIGINT, On_ending_signal},    {SIGTERM, On_ending_signal},   {SIGHUP, On_ending_signal},
     {SIGQUIT, On_ending_signal},   {SIGTSTP, On_stopping_signal}, {SIGTTIN, On_stopping_signal},
-    {SIGTTOU, On_stopping_signal}, {SIGWINCH, On_window_change},
+    {SIGTTOU, On_stopping_signal}, {SIGCONT, On_continue},        {SIGWINCH, On_window_change},
 };
 static struct sigaction actions_before[std::size(TAKEN_SIGNALS)];
 
-// Gives `signal_number` the action `handler` (or SIG_DFL), which no other
-// taken signal interrupts and which restarts what it interrupts.
+// The taken signals, which no handler of theirs is interrupted by.
+static sigset_t Taken_set() {
+    sigset_t taken;
+    sigemptyset(&taken);
+    for (const auto &signal : TAKEN_SIGNALS) {
+        sigaddset(&taken, signal.number);
+    }
+    return taken;
+}
+
+// Gives `signal_number` the action `handler` (or SIG_DFL), which restarts
+// what it interrupts.
 static void Set_action(int signal_number, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (const auto &taken : TAKEN_SIGNALS) {
-        sigaddset(&action.sa_mask, taken.number);
-    }
+    action.sa_mask = Taken_set();
     sigaction(signal_number, &action, nullptr);
 }
 
@@ -89,23 +160,38 @@ static void On_ending_signal(int signal_number) {
     raise(signal_number);
 }
 
+// Takes the terminal again after a stop, where the program is in front.
+static void Resume() {
+    if (In_foreground()) {
+        Take_terminal();
+    }
+    continued = 1;
+}
+
 static void On_stopping_signal(int signal_number) {
     const int saved_errno = errno;
-    termios modes;
-    const bool known = tcgetattr(STDIN_FILENO, &modes) == 0;
-    Give_terminal_back();
+    if (In_foreground()) {
+        Give_terminal_back();
+    }
     Set_action(signal_number, SIG_DFL);
     raise(signal_number);
     sigset_t stopping;
     sigemptyset(&stopping);
     sigaddset(&stopping, signal_number);
-    // The program stops here, and goes on from here when it is continued.
+    // The program stops here and goes on from here when it is continued; in
+    // a process group with no shell to continue it, the stop is dropped and
+    // it goes on at once.
     sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
     Set_action(signal_number, On_stopping_signal);
-    if (known) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-    }
-    continued = 1;
+    stop_seen = 1;
+    Resume();
+    errno = saved_errno;
+}
+
+// Also after a stop that no handler saw (SIGSTOP).
+static void On_continue(int) {
+    const int saved_errno = errno;
+    Resume();
     errno = saved_errno;
 }
 
@@ -129,22 +215,92 @@ static void Give_signals_back() {
     }
 }
 
-// ---- readline's hooks ----
+// ---- The screen readline draws on ----
 
-// Reads one key from the terminal. A failed read is final: its errno is kept
-// for the console, and it and every later call read as the end of input,
-// which readline then gives up.
-static int Read_key(FILE *) {
+// Tells readline the window's size, or one it can draw in when the window
+// is smaller (a picture of a line that wraps oddly beats a crash).
+static void Fit_screen() {
+    winsize window{};
+    if (ioctl(STDIN_FILENO, TIOCGWINSZ, &window) != 0 || window.ws_col == 0) {
+        window.ws_col = 80;
+        window.ws_row = 24;
+    }
+    const int rows = window.ws_row < FEWEST_ROWS ? FEWEST_ROWS : window.ws_row;
+    const int columns = window.ws_col < FEWEST_COLUMNS ? FEWEST_COLUMNS : window.ws_col;
+    rl_set_screen_size(rows, columns);
+}
+
+// Acts on the signals noted since the last key, while a line is edited: a
+// continue takes the terminal again and draws the line anew where the shell
+// left the cursor, a resize redraws it for the new width. A program in the
+// background does neither until it is in front again.
+static void Act_on_signals() {
+    if ((continued == 0 && window_changed == 0) || !In_foreground()) {
+        return;
+    }
+    if (continued != 0) {
+        continued = 0;
+        window_changed = 0;
+        Take_terminal();
+        Fit_screen();
+        if (stop_seen == 0) {
+            rl_crlf();
+        }
+        stop_seen = 0;
+        rl_forced_update_display();
+        return;
+    }
+    window_changed = 0;
+    rl_clear_visible_line();
+    Fit_screen();
+    rl_forced_update_display();
+}
+
+// ---- Reading keys ----
+
+// Waits for the terminal to have a key, with the signals that the editor
+// acts on let in only while it waits: one that comes at any other moment is
+// seen before the wait. Returns false when the terminal failed.
+static bool Wait_for_a_key() {
+    sigset_t taken = Taken_set();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &taken, &before);
+    bool usable = true;
+    for (;;) {
+        Act_on_signals();
+        pollfd terminal{STDIN_FILENO, POLLIN, 0};
+        if (ppoll(&terminal, 1, nullptr, &before) >= 0) {
+            break;
+        }
+        if (errno != EINTR) {
+            reading->error = errno;
+            usable = false;
+            break;
+        }
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return usable;
+}
+
+// Reads one byte of the terminal, or returns EOF once it has ended or
+// failed, with its errno kept for the console.
+static int Read_byte() {
     if (input_over) {
         return EOF;
     }
     unsigned char key;
     for (;;) {
+        if (!Wait_for_a_key()) {
+            input_over = true;
+            return EOF;
+        }
         const ssize_t got = read(STDIN_FILENO, &key, 1);
         if (got == 1) {
+            // A resize or continue that came with the key is seen before it.
+            Act_on_signals();
             return key;
         }
-        if (got < 0 && errno == EINTR) {
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
         }
         // The editor reads a key at a time and waits for one, so no key
@@ -155,57 +311,484 @@ static int Read_key(FILE *) {
     }
 }
 
-// readline takes the terminal from the quiet modes of the last line, and
-// gives it back to them when the line is done. It echoes what is typed only
-// if the modes it found did; the terminal's own modes do, so it is told.
+// How many bytes the UTF-8 character that `lead` starts has, or 0 when it
+// starts none.
+static int Utf8_length(unsigned char lead) {
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        return 2;
+    }
+    if (lead >= 0xe0 && lead <= 0xef) {
+        return 3;
+    }
+    if (lead >= 0xf0 && lead <= 0xf4) {
+        return 4;
+    }
+    return 0;
+}
+
+// Whether `byte` may follow `held` bytes (lead first) of a UTF-8 character:
+// no overlong form, no surrogate, nothing past U+10FFFF.
+static bool Utf8_continues(const unsigned char *held, int count, unsigned char byte) {
+    if (count == 1) {
+        switch (held[0]) {
+        case 0xe0:
+            return byte >= 0xa0 && byte <= 0xbf;
+        case 0xed:
+            return byte >= 0x80 && byte <= 0x9f;
+        case 0xf0:
+            return byte >= 0x90 && byte <= 0xbf;
+        case 0xf4:
+            return byte >= 0x80 && byte <= 0x8f;
+        default:
+            break;
+        }
+    }
+    return byte >= 0x80 && byte <= 0xbf;
+}
+
+// Bytes of one UTF-8 character read ahead, handed to readline one by one.
+static struct {
+    unsigned char bytes[4];
+    int count;
+    int handed;
+} character;
+
+// Puts `size` bytes into the line as they came, where readline would drop
+// them, so that the line holds what a pipe would give the program.
+static void Keep_bytes(const unsigned char *bytes, int size) {
+    char text[5];
+    std::memcpy(text, bytes, static_cast<std::size_t>(size));
+    text[size] = '\0';
+    rl_insert_text(text);
+}
+
+// readline's getc: one key at a time. In UTF-8, readline drops a byte that
+// starts no character or breaks one off; such bytes go into the line as
+// they came, and only whole characters are handed to readline.
+static int Read_key(FILE *) {
+    if (character.handed < character.count) {
+        return character.bytes[character.handed++];
+    }
+    character.count = 0;
+    character.handed = 0;
+    int key = Read_byte();
+    for (;;) {
+        if (!utf8_text || key == EOF || key < 0x80) {
+            if (character.count > 0) {
+                Keep_bytes(character.bytes, character.count);
+                character.count = 0;
+            }
+            return key;
+        }
+        const auto byte = static_cast<unsigned char>(key);
+        if (character.count == 0) {
+            if (Utf8_length(byte) == 0) {
+                Keep_bytes(&byte, 1);
+            } else {
+                character.bytes[character.count++] = byte;
+            }
+        } else if (Utf8_continues(character.bytes, character.count, byte)) {
+            character.bytes[character.count++] = byte;
+            if (character.count == Utf8_length(character.bytes[0])) {
+                character.handed = 1;
+                return character.bytes[0];
+            }
+        } else {
+            Keep_bytes(character.bytes, character.count);
+            character.count = 0;
+            continue; // the byte is read again, as the start of what follows
+        }
+        key = Read_byte();
+    }
+}
+
+// readline takes the terminal from the quiet modes for a line, and gives it
+// back to them when the line is done. It echoes what is typed only if the
+// modes it found did; the terminal's own modes do, so it is told.
 static void Enter_line(int meta) {
     rl_prep_terminal(meta);
     rl_tty_set_echoing(1);
+    tcgetattr(STDIN_FILENO, &editing_modes);
+    editing_now = 1;
+    // readline draws the prompt afresh now.
+    continued = 0;
+    stop_seen = 0;
 }
 
-static void Line_read(char *line) {
-    reading->line = line;
-    line_done = true;
-    rl_callback_handler_remove();
+static void Leave_line() {
+    editing_now = 0;
+    rl_deprep_terminal();
 }
 
-// Home, End and Delete as terminals other than the one TERM names send them:
-// xterm's application mode, the Linux console, tmux and screen, rxvt.
-static const char *const KEYS[][2] = {
-    {"\\e[H", "beginning-of-line"},
-    {"\\eOH", "beginning-of-line"},
-    {"\\e[1~", "beginning-of-line"},
-    {"\\e[7~", "beginning-of-line"},
-    {"\\e[F", "end-of-line"},
-    {"\\eOF", "end-of-line"},
-    {"\\e[4~", "end-of-line"},
-    {"\\e[8~", "end-of-line"},
-    {"\\e[3~", "delete-char"},
+// ---- Keys ----
+
+static int Do_nothing(int, int) {
+    return 0;
+}
+
+// Whether a key sequence that ends with `final` is one that a key sends
+// (cursor and function keys, as xterm, rxvt and the Linux console send
+// them), rather than one that came in with a paste, such as a colour.
+static bool Sent_by_a_key(int final) {
+    return final != 0 && std::strchr("ABCDEFGHPQRSZu~^$@", final) != nullptr;
+}
+
+// The rest of a key sequence that nothing is bound to, after its ESC [ or
+// ESC O: a key's inserts nothing, anything else goes into the line as it
+// came, so that the line is refused as it would be through a pipe.
+static int Skip_key_sequence(int, int) {
+    char sequence[64];
+    std::size_t size = 0;
+    sequence[size++] = '\033';
+    sequence[size++] =
+        static_cast<char>(rl_executing_keyseq != nullptr && rl_key_sequence_length > 1
+                              ? rl_executing_keyseq[rl_key_sequence_length - 1]
+                              : '[');
+    int final = 0;
+    for (;;) {
+        const int key = rl_read_key();
+        if (key <= 0) {
+            return 0;
+        }
+        if (key < 0x20 || key > 0x7e) {
+            // The sequence was cut short by another key, which is played
+            // next; what came of the sequence is dropped.
+            rl_execute_next(key);
+            return 0;
+        }
+        if (size + 1 < sizeof sequence) {
+            sequence[size++] = static_cast<char>(key);
+        }
+        // The Linux console's F1 to F5: ESC [ [ and a letter.
+        if (key == '[' && size == 3 && sequence[1] == '[') {
+            continue;
+        }
+        if (key >= 0x40 || key == '$') {
+            final = key;
+            break;
+        }
+    }
+    if (sequence[1] == 'O' || Sent_by_a_key(final)) {
+        return 0;
+    }
+    sequence[size] = '\0';
+    rl_insert_text(sequence);
+    return 0;
+}
+
+// Key sequences bound before the user's settings, which may bind them
+// anew. Home, End and Delete as terminals other than the one TERM names send
+// them: xterm's application mode, the Linux console, tmux and screen, rxvt.
+static const struct {
+    const char *sequence;
+    const char *command; // a readline command, or null for the function
+    rl_command_func_t *function;
+} KEYS[] = {
+    {"\\e[H", "beginning-of-line", nullptr},
+    {"\\eOH", "beginning-of-line", nullptr},
+    {"\\e[1~", "beginning-of-line", nullptr},
+    {"\\e[7~", "beginning-of-line", nullptr},
+    {"\\e[F", "end-of-line", nullptr},
+    {"\\eOF", "end-of-line", nullptr},
+    {"\\e[4~", "end-of-line", nullptr},
+    {"\\e[8~", "end-of-line", nullptr},
+    {"\\e[3~", "delete-char", nullptr},
     // Any other key sequence that nothing is bound to inserts nothing.
-    {"\\e[", "skip-csi-sequence"},
+    {"\\e[", nullptr, Skip_key_sequence},
+    {"\\eO", nullptr, Skip_key_sequence},
+    // Insert would switch to overwriting, Alt-Enter to vi's keys, and
+    // Alt-Tab would insert a tab that looks like a space.
+    {"\\e[2~", nullptr, Do_nothing},
+    {"\\e\\C-m", nullptr, Do_nothing},
+    {"\\e\\C-j", nullptr, Do_nothing},
+    {"\\e\\C-i", nullptr, Do_nothing},
 };
 
-// The program's settings, made before readline reads the user's own
-// (~/.inputrc or INPUTRC), which may change any of them.
+// The program's settings, made before the user's own, which may change them.
 static const char *const SETTINGS[][2] = {
     {"editing-mode", "emacs"},
-    // A pasted text is typed line by line, each line a command.
-    {"enable-bracketed-paste", "off"},
     // Bytes above 127 are characters, whatever the locale.
     {"input-meta", "on"},
     {"output-meta", "on"},
     {"convert-meta", "off"},
-    // No mode sequence to the terminal that a signal could leave behind.
-    {"enable-meta-key", "off"},
+    {"completion-ignore-case", "on"},
 };
+
+// Settings made after the user's, which no one may change: each would put
+// the terminal in a mode that a signal could leave behind. Pasted text is
+// typed line by line, each line a command, so the markers of a paste that
+// a terminal sends anyway are read as nothing.
+static const char *const ENFORCED_SETTINGS[][2] = {
+    {"enable-bracketed-paste", "off"},
+    {"enable-meta-key", "off"},
+    {"enable-keypad", "off"},
+};
+static const char *const PASTE_MARKERS[] = {"\\e[200~", "\\e[201~"};
+
+// ---- Completion ----
+
+static const char *const COMMAND_WORDS[] = {"create", "moveright", "moveleft",
+                                            "delete", "help",      "exit"};
+
+static char *Next_command_word(const char *text, int state) {
+    static std::size_t next;
+    if (state == 0) {
+        next = 0;
+    }
+    const std::size_t size = std::strlen(text);
+    while (next < std::size(COMMAND_WORDS)) {
+        const char *word = COMMAND_WORDS[next++];
+        if (strncasecmp(word, text, size) == 0) {
+            // readline frees each match with free().
+            return strdup(word);
+        }
+    }
+    return nullptr;
+}
+
+// Tab completes the command word; anything after it has nothing to complete.
+static char **Complete(const char *text, int start, int) {
+    rl_attempted_completion_over = 1;
+    for (int i = 0; i < start; ++i) {
+        if (!Is_space(static_cast<unsigned char>(rl_line_buffer[i]))) {
+            return nullptr;
+        }
+    }
+    return rl_completion_matches(text, Next_command_word);
+}
+
+// ---- The user's settings ----
+
+// The file readline would read the user's settings from.
+static const char *User_settings_path(char *room, std::size_t size) {
+    const char *given = std::getenv("INPUTRC");
+    if (given != nullptr && *given != '\0') {
+        return given;
+    }
+    const char *home = std::getenv("HOME");
+    if (home != nullptr &&
+        std::snprintf(room, size, "%s/.inputrc", home) < static_cast<int>(size) &&
+        access(room, R_OK) == 0) {
+        return room;
+    }
+    return "/etc/inputrc";
+}
+
+// Reads the regular file at `path` whole; returns it, NUL-terminated and the
+// caller's to Release, or null when it is no regular file or cannot be read
+// (a FIFO or a terminal would make the program wait, a folder fail).
+static char *Read_regular_file(const char *path, struct stat *identity) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    char *text = nullptr;
+    if (fstat(fd, identity) == 0 && S_ISREG(identity->st_mode)) {
+        std::size_t size = 0;
+        std::size_t room = static_cast<std::size_t>(identity->st_size) + 1;
+        text = static_cast<char *>(Allocate(room));
+        while (text != nullptr) {
+            if (size + 1 == room) {
+                char *grown = static_cast<char *>(Reallocate(text, 2 * room));
+                if (grown == nullptr) {
+                    Release(text);
+                    text = nullptr;
+                    break;
+                }
+                text = grown;
+                room *= 2;
+            }
+            const ssize_t got = read(fd, text + size, room - 1 - size);
+            if (got > 0) {
+                size += static_cast<std::size_t>(got);
+                continue;
+            }
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                Release(text);
+                text = nullptr;
+            } else {
+                text[size] = '\0';
+            }
+            break;
+        }
+    }
+    close(fd);
+    return text;
+}
+
+// The files being read, outermost first, so that one that includes itself
+// is not read again inside itself.
+struct Including {
+    dev_t device;
+    ino_t inode;
+    const Including *outer;
+};
+
+static void Read_settings(const char *path, const Including *outer, int depth);
+
+// `$include FILE`, as readline takes it: the name ends at the first blank,
+// and ~/ stands for the home folder.
+static void Include(char *arguments, const Including *outer, int depth) {
+    while (Is_space(static_cast<unsigned char>(*arguments))) {
+        ++arguments;
+    }
+    char *end = arguments;
+    while (*end != '\0' && !Is_space(static_cast<unsigned char>(*end))) {
+        ++end;
+    }
+    *end = '\0';
+    char path[4096];
+    const char *home = std::getenv("HOME");
+    if (arguments[0] == '~' && arguments[1] == '/' && home != nullptr) {
+        if (std::snprintf(path, sizeof path, "%s%s", home, arguments + 1) >=
+            static_cast<int>(sizeof path)) {
+            return;
+        }
+        arguments = path;
+    }
+    Read_settings(arguments, outer, depth + 1);
+}
+
+// Reads the settings at `path` line by line, as readline does, except that
+// only a regular file is read and a file is never read inside itself.
+static void Read_settings(const char *path, const Including *outer, int depth) {
+    if (depth > INCLUDE_DEPTH) {
+        return;
+    }
+    struct stat identity {};
+    char *text = Read_regular_file(path, &identity);
+    if (text == nullptr) {
+        return;
+    }
+    for (const Including *file = outer; file != nullptr; file = file->outer) {
+        if (file->device == identity.st_dev && file->inode == identity.st_ino) {
+            Release(text);
+            return;
+        }
+    }
+    const Including here{identity.st_dev, identity.st_ino, outer};
+    for (char *line = text; *line != '\0';) {
+        char *end = std::strchr(line, '\n');
+        char *next = end != nullptr ? end + 1 : line + std::strlen(line);
+        if (end != nullptr) {
+            *end = '\0';
+        }
+        while (Is_space(static_cast<unsigned char>(*line))) {
+            ++line;
+        }
+        if (strncasecmp(line, "$include", 8) == 0 &&
+            (line[8] == '\0' || Is_space(static_cast<unsigned char>(line[8])))) {
+            Include(line + 8, &here, depth);
+        } else if (*line != '\0' && *line != '#') {
+            rl_parse_and_bind(line);
+        }
+        line = next;
+    }
+    Release(text);
+}
+
+// The keymap that the prefix `key` of `map` leads to.
+static Keymap Keymap_below(Keymap map, int key) {
+    return reinterpret_cast<Keymap>(map[key].function);
+}
+
+// Whether the keys `macro` types, read as `top` reads them, type macros
+// without end (one that types its own key, or two that type each other's).
+static bool Types_without_end(Keymap top, const char *macro, int *keys_left) {
+    Keymap map = top;
+    for (const char *c = macro; *c != '\0'; ++c) {
+        if (--*keys_left < 0) {
+            return true;
+        }
+        const auto key = static_cast<unsigned char>(*c);
+        if (map[key].type == ISKMAP) {
+            map = Keymap_below(map, key);
+            continue;
+        }
+        if (map[key].type == ISMACR &&
+            Types_without_end(top, reinterpret_cast<const char *>(map[key].function), keys_left)) {
+            return true;
+        }
+        map = top;
+    }
+    return false;
+}
+
+// Unbinds, in `map` and the maps below it, every macro that would type
+// without end: its key then does nothing.
+static void Unbind_endless_macros(Keymap top, Keymap map, int depth) {
+    for (int key = 0; key < KEYMAP_SIZE; ++key) {
+        KEYMAP_ENTRY &entry = map[key];
+        if (entry.type == ISKMAP && depth < INCLUDE_DEPTH) {
+            Unbind_endless_macros(top, Keymap_below(map, key), depth + 1);
+        } else if (entry.type == ISMACR) {
+            int keys_left = MACRO_KEYS;
+            if (Types_without_end(top, reinterpret_cast<const char *>(entry.function),
+                                  &keys_left)) {
+                std::free(reinterpret_cast<void *>(entry.function));
+                entry.type = ISFUNC;
+                entry.function = Do_nothing;
+            }
+        }
+    }
+}
+
+// The user's settings, on top of the program's and under the enforced ones.
+static void Read_user_settings() {
+    char room[4096];
+    Read_settings(User_settings_path(room, sizeof room), nullptr, 0);
+    for (const char *name : {"emacs", "vi-insert", "vi-command"}) {
+        const Keymap top = rl_get_keymap_by_name(name);
+        if (top != nullptr) {
+            Unbind_endless_macros(top, top, 0);
+        }
+    }
+    for (const auto &setting : ENFORCED_SETTINGS) {
+        rl_variable_bind(setting[0], setting[1]);
+    }
+    for (const char *name : {"emacs", "vi-insert", "vi-command"}) {
+        const Keymap map = rl_get_keymap_by_name(name);
+        for (const char *marker : PASTE_MARKERS) {
+            if (map != nullptr) {
+                rl_bind_keyseq_in_map(marker, Do_nothing, map);
+            }
+        }
+    }
+}
+
+// readline reads the user's settings itself as it starts; it is made to
+// read an empty file instead, and the program reads them as above.
+static void Initialize_readline() {
+    const char *given = std::getenv("INPUTRC");
+    char saved[4096];
+    const bool was_given =
+        given != nullptr && std::snprintf(saved, sizeof saved, "%s", given) < int{sizeof saved};
+    setenv("INPUTRC", "/dev/null", 1);
+    rl_initialize();
+    if (was_given) {
+        setenv("INPUTRC", saved, 1);
+    } else {
+        unsetenv("INPUTRC");
+    }
+}
 
 bool Open_line_editor(Line_editor *editor) {
     *editor = CLOSED_LINE_EDITOR;
     if (tcgetattr(STDIN_FILENO, &original_modes) != 0) {
         return false;
     }
+    // No echo between lines (see above), and no flow control, so that
+    // Ctrl-S cannot freeze the program's output until Ctrl-Q.
     quiet_modes = original_modes;
     quiet_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+    quiet_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    const char *codeset = nl_langinfo(CODESET);
+    utf8_text = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    character.count = 0;
+    character.handed = 0;
     rl_readline_name = "rectworld";
     rl_instream = stdin;
     rl_outstream = stdout;
@@ -216,29 +799,36 @@ bool Open_line_editor(Line_editor *editor) {
     rl_change_environment = 0;
     rl_getc_function = Read_key;
     rl_prep_term_function = Enter_line;
-    // Tab inserts itself: there is nothing to complete.
-    rl_inhibit_completion = 1;
+    rl_deprep_term_function = Leave_line;
+    rl_attempted_completion_function = Complete;
     for (const auto &setting : SETTINGS) {
         rl_variable_bind(setting[0], setting[1]);
     }
     for (const auto &key : KEYS) {
-        rl_bind_keyseq(key[0], rl_named_function(key[1]));
+        rl_bind_keyseq(key.sequence,
+                       key.command != nullptr ? rl_named_function(key.command) : key.function);
     }
-    rl_initialize();
+    Initialize_readline();
     // readline drives a terminal it does not know as a dumb one, without
     // its capabilities; such a terminal is read plainly.
     if (rl_get_termcap("ce") == nullptr) {
         return false;
     }
+    Read_user_settings();
     using_history();
     stifle_history(HISTORY_SIZE);
     input_over = false;
     window_changed = 0;
     continued = 0;
+    editing_now = 0;
     Take_signals();
     tcsetattr(STDIN_FILENO, TCSANOW, &quiet_modes);
     editor->open = true;
     return true;
+}
+
+bool Line_editor_has_colours(const Line_editor *editor) {
+    return editor->open && tgetnum("Co") >= 8;
 }
 
 void Close_line_editor(Line_editor *editor) {
@@ -246,9 +836,10 @@ void Close_line_editor(Line_editor *editor) {
         return;
     }
     std::free(editor->line);
-    clear_history();
+    // Frees the lines and what readline keeps with each edited one.
+    rl_clear_history();
     Give_signals_back();
-    Give_terminal_back();
+    tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
     *editor = CLOSED_LINE_EDITOR;
 }
 
@@ -267,56 +858,15 @@ static bool Worth_keeping(const char *line) {
     return last == nullptr || std::strcmp(last->line, line) != 0;
 }
 
-// Plays the keys that have come, one at a time, until the line is done.
-// Resizing and continuing are handled between two keys, never inside a
-// handler, where readline must not be called.
-static void Read_line(Line_editor *editor) {
-    reading = editor;
-    line_done = false;
-    rl_callback_handler_install(editor->prompt, Line_read);
-    // readline needs one or two more keys after the end to give up a line
-    // begun; past that the line is given up here.
-    int keys_after_the_end = 0;
-    while (!line_done) {
-        if (input_over) {
-            if (++keys_after_the_end > 2) {
-                rl_callback_sigcleanup();
-                rl_callback_handler_remove();
-                break;
-            }
-            rl_callback_read_char();
-            continue;
-        }
-        pollfd terminal{STDIN_FILENO, POLLIN, 0};
-        if (poll(&terminal, 1, -1) < 0) {
-            if (errno != EINTR) {
-                editor->error = errno;
-                input_over = true;
-            }
-            if (window_changed != 0) {
-                window_changed = 0;
-                rl_resize_terminal();
-            }
-            if (continued != 0) {
-                continued = 0;
-                rl_forced_update_display();
-            }
-            continue;
-        }
-        rl_callback_read_char();
-    }
-}
-
 const char *Edit_line(Line_editor *editor, long *size) {
     std::free(editor->line);
     editor->line = nullptr;
     if (!input_over) {
-        if (window_changed != 0) {
-            window_changed = 0;
-            rl_reset_screen_size();
-        }
-        continued = 0;
-        Read_line(editor);
+        reading = editor;
+        // The window may have changed since the last line.
+        window_changed = 0;
+        Fit_screen();
+        editor->line = readline(editor->prompt);
     }
     if (editor->line == nullptr) {
         *size = editor->error != 0 ? -1 : 0;
@@ -334,6 +884,10 @@ const char *Edit_line(Line_editor *editor, long *size) {
 
 bool Open_line_editor(Line_editor *editor) {
     *editor = CLOSED_LINE_EDITOR;
+    return false;
+}
+
+bool Line_editor_has_colours(const Line_editor *) {
     return false;
 }
 

@@ -25,6 +25,10 @@ inline constexpr Line_editor CLOSED_LINE_EDITOR = {false, "", nullptr, 0};
 // build has no line editing or the terminal cannot be driven.
 bool Open_line_editor(Line_editor *editor);
 
+// Returns whether the open editor's terminal shows colours, as its
+// description says (eight or more); false for a closed editor.
+bool Line_editor_has_colours(const Line_editor *editor);
+
 // Gives the terminal back as it was at the opening and releases the
 // session's lines; a closed editor is left alone.
 void Close_line_editor(Line_editor *editor);
