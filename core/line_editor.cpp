@@ -79,8 +79,11 @@ static bool input_over = false;
 // Whether typed text is UTF-8, which readline then reads a character at a time.
 static bool utf8_text = false;
 
+// Whether the program is in the terminal's foreground, as far as it can
+// tell: a terminal that is not its controlling one has no background.
 static bool In_foreground() {
-    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+    const pid_t group = tcgetpgrp(STDIN_FILENO);
+    return group < 0 || group == getpgrp();
 }
 
 // Writes `text` whole to the terminal, safely from a signal handler.
@@ -260,37 +263,49 @@ static void Act_on_signals() {
 
 // Waits for the terminal to have a key, with the signals that the editor
 // acts on let in only while it waits: one that comes at any other moment is
-// seen before the wait. Returns false when the terminal failed.
-static bool Wait_for_a_key() {
+// seen before the wait. Returns what poll says of the terminal, or 0 when
+// waiting failed (errno says why). In the background it waits in the read
+// that follows.
+static short Wait_for_a_key() {
     sigset_t taken = Taken_set();
     sigset_t before;
     sigprocmask(SIG_BLOCK, &taken, &before);
-    bool usable = true;
+    short events = 0;
     for (;;) {
         Act_on_signals();
+        if (!In_foreground()) {
+            // A read from the background stops the program until the shell
+            // brings it to the front (or fails, where no shell can).
+            events = POLLIN;
+            break;
+        }
         pollfd terminal{STDIN_FILENO, POLLIN, 0};
         if (ppoll(&terminal, 1, nullptr, &before) >= 0) {
+            events = terminal.revents;
             break;
         }
         if (errno != EINTR) {
-            reading->error = errno;
-            usable = false;
             break;
         }
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
-    return usable;
+    return events;
 }
 
 // Reads one byte of the terminal, or returns EOF once it has ended or
-// failed, with its errno kept for the console.
+// failed, with its errno kept for the console. A line is edited with the
+// terminal's reads returning at once (VMIN 0): a key that another process
+// took while the program was stopped then leaves no read waiting, and what
+// came meanwhile (a continue, a resize) is acted on at once.
 static int Read_byte() {
     if (input_over) {
         return EOF;
     }
     unsigned char key;
     for (;;) {
-        if (!Wait_for_a_key()) {
+        const short events = Wait_for_a_key();
+        if (events == 0) {
+            reading->error = errno;
             input_over = true;
             return EOF;
         }
@@ -300,11 +315,12 @@ static int Read_byte() {
             Act_on_signals();
             return key;
         }
-        if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+        if ((got < 0 && (errno == EINTR || errno == EAGAIN)) ||
+            (got == 0 && (events & (POLLHUP | POLLERR)) == 0)) {
             continue;
         }
-        // The editor reads a key at a time and waits for one, so no key
-        // means the terminal has hung up; Ctrl-D is a key of its own.
+        // The terminal has hung up: it says so, or has no key for a read that
+        // it woke. Ctrl-D is a key of its own.
         reading->error = got < 0 ? errno : EIO;
         input_over = true;
         return EOF;
@@ -409,6 +425,9 @@ static void Enter_line(int meta) {
     rl_prep_terminal(meta);
     rl_tty_set_echoing(1);
     tcgetattr(STDIN_FILENO, &editing_modes);
+    editing_modes.c_cc[VMIN] = 0;
+    editing_modes.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &editing_modes);
     editing_now = 1;
     // readline draws the prompt afresh now.
     continued = 0;
@@ -512,6 +531,9 @@ static const char *const SETTINGS[][2] = {
     {"output-meta", "on"},
     {"convert-meta", "off"},
     {"completion-ignore-case", "on"},
+    // readline rings its bell on standard error, where the program writes
+    // nothing of its own.
+    {"bell-style", "none"},
 };
 
 // Settings made after the user's, which no one may change: each would put
@@ -718,19 +740,21 @@ static bool Types_without_end(Keymap top, const char *macro, int *keys_left) {
 }
 
 // Unbinds, in `map` and the maps below it, every macro that would type
-// without end: its key then does nothing.
-static void Unbind_endless_macros(Keymap top, Keymap map, int depth) {
+// without end. A key of `top` gets back what it did before the user's
+// settings (`before`, a copy of `top` then), any other does nothing.
+static void Unbind_endless_macros(Keymap top, Keymap map, Keymap before, int depth) {
     for (int key = 0; key < KEYMAP_SIZE; ++key) {
         KEYMAP_ENTRY &entry = map[key];
         if (entry.type == ISKMAP && depth < INCLUDE_DEPTH) {
-            Unbind_endless_macros(top, Keymap_below(map, key), depth + 1);
+            Unbind_endless_macros(top, Keymap_below(map, key), nullptr, depth + 1);
         } else if (entry.type == ISMACR) {
             int keys_left = MACRO_KEYS;
             if (Types_without_end(top, reinterpret_cast<const char *>(entry.function),
                                   &keys_left)) {
                 std::free(reinterpret_cast<void *>(entry.function));
-                entry.type = ISFUNC;
-                entry.function = Do_nothing;
+                const bool known = before != nullptr && before[key].type != ISMACR;
+                entry.type = known ? before[key].type : ISFUNC;
+                entry.function = known ? before[key].function : Do_nothing;
             }
         }
     }
@@ -738,23 +762,25 @@ static void Unbind_endless_macros(Keymap top, Keymap map, int depth) {
 
 // The user's settings, on top of the program's and under the enforced ones.
 static void Read_user_settings() {
+    static const char *const TOP_KEYMAPS[] = {"emacs", "vi-insert", "vi-command"};
+    Keymap before[std::size(TOP_KEYMAPS)];
+    for (std::size_t i = 0; i < std::size(TOP_KEYMAPS); ++i) {
+        before[i] = rl_copy_keymap(rl_get_keymap_by_name(TOP_KEYMAPS[i]));
+    }
     char room[4096];
     Read_settings(User_settings_path(room, sizeof room), nullptr, 0);
-    for (const char *name : {"emacs", "vi-insert", "vi-command"}) {
-        const Keymap top = rl_get_keymap_by_name(name);
-        if (top != nullptr) {
-            Unbind_endless_macros(top, top, 0);
-        }
+    for (std::size_t i = 0; i < std::size(TOP_KEYMAPS); ++i) {
+        const Keymap top = rl_get_keymap_by_name(TOP_KEYMAPS[i]);
+        Unbind_endless_macros(top, top, before[i], 0);
+        // A copy shares what its keys lead to, so only the copy itself goes.
+        std::free(before[i]);
     }
     for (const auto &setting : ENFORCED_SETTINGS) {
         rl_variable_bind(setting[0], setting[1]);
     }
-    for (const char *name : {"emacs", "vi-insert", "vi-command"}) {
-        const Keymap map = rl_get_keymap_by_name(name);
+    for (const char *name : TOP_KEYMAPS) {
         for (const char *marker : PASTE_MARKERS) {
-            if (map != nullptr) {
-                rl_bind_keyseq_in_map(marker, Do_nothing, map);
-            }
+            rl_bind_keyseq_in_map(marker, Do_nothing, rl_get_keymap_by_name(name));
         }
     }
 }

@@ -3,8 +3,7 @@
 ** resizes, shrinking windows, signals, pastes, hang-ups, the picture that
 ** fits the window, and the editing keys as different terminals send them.
 */
-#include "expected_texts.h"
-#include "launcher.h"
+#include "person.h"
 #include "row_name.h"
 
 #include <gtest/gtest.h>
@@ -22,38 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The prompt's last line, which the editor draws; a terminal ends lines with CR LF.
-const std::string PROMPT_LINE = PROMPT.substr(PROMPT.rfind('\n') + 1);
-const std::string FULL_PROMPT = "\r\n\r\n" + PROMPT_LINE;
-
-// rectworld at a person's terminal: both streams on it, as the terminal's
-// own modes have them, with TERM set and no readline settings of the
-// machine's. Without line editing built in, the tests of this file have
-// nothing to test.
-Launch_options Person_options(std::vector<std::string> environment = {},
-                              unsigned short columns = 200, unsigned short rows = 50) {
-    Launch_options options;
-    options.program = RECTWORLD_FIXED_CLOCK_PROGRAM;
-    options.input = Stream::TERMINAL;
-    options.output = Stream::TERMINAL;
-    options.rows = rows;
-    options.columns = columns;
-    options.environment = std::move(environment);
-    options.environment.emplace_back("TERM=xterm");
-    options.environment.emplace_back("INPUTRC=/dev/null");
-    return options;
-}
-
-Child Start_person(std::vector<std::string> environment = {}, unsigned short columns = 200,
-                   unsigned short rows = 50) {
-    return Launch(Person_options(std::move(environment), columns, rows));
-}
-
-#define REQUIRE_EDITING()                                                                          \
-    if (!RECTWORLD_EDITING) {                                                                      \
-        GTEST_SKIP() << "built without line editing";                                              \
-    }
 
 // Every escape sequence in `text` that is neither one of the picture's
 // attributes nor one of the editor's cursor movements and erasures.
@@ -175,17 +142,6 @@ Child Start_under_shell(const std::string &work, const std::string &before,
                                    "/after; " + after};
     return Launch(options);
 }
-
-struct Work_folder {
-    std::string path;
-    Work_folder() {
-        char name[] = "/tmp/rectworld-person-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~Work_folder() {
-        std::system(("rm -rf " + path).c_str());
-    }
-};
 
 TEST(Person, ASignalToTheProgramEndsItAloneAndGivesTheTerminalBack) {
     REQUIRE_EDITING();

@@ -1,0 +1,72 @@
+/*
+** The shared part of the terminal tests: starting rectworld where a person
+** sits, the modes of a new terminal, and a folder of the test's own.
+*/
+#include "person.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include <pty.h>
+#include <unistd.h>
+
+Launch_options Person_options(std::vector<std::string> environment, unsigned short columns,
+                              unsigned short rows) {
+    Launch_options options;
+    options.program = RECTWORLD_FIXED_CLOCK_PROGRAM;
+    options.input = Stream::TERMINAL;
+    options.output = Stream::TERMINAL;
+    options.rows = rows;
+    options.columns = columns;
+    options.environment = std::move(environment);
+    options.environment.emplace_back("TERM=xterm");
+    options.environment.emplace_back("INPUTRC=/dev/null");
+    return options;
+}
+
+Child Start_person(std::vector<std::string> environment, unsigned short columns,
+                   unsigned short rows) {
+    return Launch(Person_options(std::move(environment), columns, rows));
+}
+
+termios New_terminal_modes() {
+    int master = -1;
+    int slave = -1;
+    termios modes{};
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+        tcgetattr(slave, &modes);
+        close(slave);
+        close(master);
+    }
+    return modes;
+}
+
+testing::AssertionResult Same_modes(const termios &modes, const termios &expected) {
+    if (modes.c_iflag != expected.c_iflag || modes.c_oflag != expected.c_oflag ||
+        modes.c_cflag != expected.c_cflag || modes.c_lflag != expected.c_lflag ||
+        std::memcmp(modes.c_cc, expected.c_cc, sizeof modes.c_cc) != 0) {
+        return testing::AssertionFailure()
+               << std::hex << "iflag " << modes.c_iflag << " for " << expected.c_iflag << ", lflag "
+               << modes.c_lflag << " for " << expected.c_lflag;
+    }
+    return testing::AssertionSuccess();
+}
+
+termios Modes_left(Child &child) {
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    while (Read_more(child, deadline) == Read::SOME) {
+    }
+    termios modes{};
+    tcgetattr(child.terminal, &modes);
+    return modes;
+}
+
+Work_folder::Work_folder() {
+    char name[] = "/tmp/rectworld-person-XXXXXX";
+    path = mkdtemp(name);
+}
+
+Work_folder::~Work_folder() {
+    std::system(("rm -rf " + path).c_str());
+}

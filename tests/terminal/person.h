@@ -1,0 +1,50 @@
+/*
+** What the tests of rectworld at a person's terminal share: how it is
+** started there, the prompt as the editor draws it, and the terminal's modes.
+*/
+#pragma once
+
+#include "expected_texts.h"
+#include "launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <termios.h>
+
+// The prompt's last line, which the editor draws; a terminal ends lines with CR LF.
+inline const std::string PROMPT_LINE = PROMPT.substr(PROMPT.rfind('\n') + 1);
+inline const std::string FULL_PROMPT = "\r\n\r\n" + PROMPT_LINE;
+
+// rectworld at a person's terminal: both streams on it, as the terminal's
+// own modes have them, with TERM set and no readline settings of the
+// machine's. Without line editing built in, these tests have nothing to test.
+Launch_options Person_options(std::vector<std::string> environment = {},
+                              unsigned short columns = 200, unsigned short rows = 50);
+
+Child Start_person(std::vector<std::string> environment = {}, unsigned short columns = 200,
+                   unsigned short rows = 50);
+
+#define REQUIRE_EDITING()                                                                          \
+    if (!RECTWORLD_EDITING) {                                                                      \
+        GTEST_SKIP() << "built without line editing";                                              \
+    }
+
+// The modes a new terminal has, which the program finds and must give back.
+termios New_terminal_modes();
+
+// Whether `modes` are `expected` in every flag and control character.
+testing::AssertionResult Same_modes(const termios &modes, const termios &expected);
+
+// Reads the child's output until no one holds its terminal any more (the
+// program has ended), and returns the modes it left the terminal in.
+termios Modes_left(Child &child);
+
+// A folder of the test's own, removed with everything in it at the end.
+struct Work_folder {
+    std::string path;
+    Work_folder();
+    ~Work_folder();
+};
