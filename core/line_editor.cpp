@@ -751,7 +751,11 @@ static void Unbind_endless_macros(Keymap top, Keymap map, Keymap before, int dep
             int keys_left = MACRO_KEYS;
             if (Types_without_end(top, reinterpret_cast<const char *>(entry.function),
                                   &keys_left)) {
-                std::free(reinterpret_cast<void *>(entry.function));
+                // readline keeps a macro's text where a command's function
+                // would be, and frees it with free().
+                void *text;
+                std::memcpy(&text, &entry.function, sizeof text);
+                std::free(text);
                 const bool known = before != nullptr && before[key].type != ISMACR;
                 entry.type = known ? before[key].type : ISFUNC;
                 entry.function = known ? before[key].function : Do_nothing;
@@ -857,13 +861,56 @@ bool Line_editor_has_colours(const Line_editor *editor) {
     return editor->open && tgetnum("Co") >= 8;
 }
 
+// readline's own: the line being typed, kept while the history is walked.
+// It may share its undo list with a line of the history, and frees it as
+// its own when the next line starts; the line of the history is then left
+// pointing at freed memory.
+extern "C" HIST_ENTRY *_rl_saved_line_for_history;
+extern "C" int _rl_free_saved_history_line(void);
+
+// Makes the kept line the only holder of its undo list.
+static void Unshare_kept_line() {
+    const HIST_ENTRY *kept = _rl_saved_line_for_history;
+    HIST_ENTRY **lines = history_list();
+    if (kept == nullptr || kept->data == nullptr || lines == nullptr) {
+        return;
+    }
+    for (int i = 0; lines[i] != nullptr; ++i) {
+        if (lines[i]->data == kept->data) {
+            lines[i]->data = nullptr;
+        }
+    }
+}
+
+// Frees the session's lines and what readline keeps to undo edits of them.
+// Two lines may share one undo list, so each list is freed once, as the
+// current line's: readline then forgets it wherever it stands.
+static void Forget_history() {
+    Unshare_kept_line();
+    _rl_free_saved_history_line();
+    for (;;) {
+        HIST_ENTRY **lines = history_list();
+        UNDO_LIST *kept = nullptr;
+        for (int i = 0; lines != nullptr && lines[i] != nullptr && kept == nullptr; ++i) {
+            kept = static_cast<UNDO_LIST *>(lines[i]->data);
+        }
+        if (kept == nullptr) {
+            break;
+        }
+        rl_free_undo_list();
+        rl_undo_list = kept;
+        rl_free_undo_list();
+    }
+    rl_free_undo_list();
+    clear_history();
+}
+
 void Close_line_editor(Line_editor *editor) {
     if (!editor->open) {
         return;
     }
     std::free(editor->line);
-    // Frees the lines and what readline keeps with each edited one.
-    rl_clear_history();
+    Forget_history();
     Give_signals_back();
     tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
     *editor = CLOSED_LINE_EDITOR;
@@ -893,6 +940,7 @@ const char *Edit_line(Line_editor *editor, long *size) {
         window_changed = 0;
         Fit_screen();
         editor->line = readline(editor->prompt);
+        Unshare_kept_line();
     }
     if (editor->line == nullptr) {
         *size = editor->error != 0 ? -1 : 0;
@@ -915,6 +963,50 @@ bool Open_line_editor(Line_editor *editor) {
 
 bool Line_editor_has_colours(const Line_editor *) {
     return false;
+}
+
+// readline's own: the line being typed, kept while the history is walked.
+// It may share its undo list with a line of the history, and frees it as
+// its own when the next line starts; the line of the history is then left
+// pointing at freed memory.
+extern "C" HIST_ENTRY *_rl_saved_line_for_history;
+extern "C" int _rl_free_saved_history_line(void);
+
+// Makes the kept line the only holder of its undo list.
+static void Unshare_kept_line() {
+    const HIST_ENTRY *kept = _rl_saved_line_for_history;
+    HIST_ENTRY **lines = history_list();
+    if (kept == nullptr || kept->data == nullptr || lines == nullptr) {
+        return;
+    }
+    for (int i = 0; lines[i] != nullptr; ++i) {
+        if (lines[i]->data == kept->data) {
+            lines[i]->data = nullptr;
+        }
+    }
+}
+
+// Frees the session's lines and what readline keeps to undo edits of them.
+// Two lines may share one undo list, so each list is freed once, as the
+// current line's: readline then forgets it wherever it stands.
+static void Forget_history() {
+    Unshare_kept_line();
+    _rl_free_saved_history_line();
+    for (;;) {
+        HIST_ENTRY **lines = history_list();
+        UNDO_LIST *kept = nullptr;
+        for (int i = 0; lines != nullptr && lines[i] != nullptr && kept == nullptr; ++i) {
+            kept = static_cast<UNDO_LIST *>(lines[i]->data);
+        }
+        if (kept == nullptr) {
+            break;
+        }
+        rl_free_undo_list();
+        rl_undo_list = kept;
+        rl_free_undo_list();
+    }
+    rl_free_undo_list();
+    clear_history();
 }
 
 void Close_line_editor(Line_editor *editor) {

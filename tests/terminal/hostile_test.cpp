@@ -277,7 +277,10 @@ TEST(Stops, InTheBackgroundTheProgramLeavesTheShellsTerminalAlone) {
     // it, stops on the terminal's input and takes nothing of it.
     Send(shell, "typed for the shell\r");
     ASSERT_TRUE(Read_until_count(shell, "fg-now", 1, PATIENCE)) << shell.output;
-    EXPECT_EQ(shell.output.find(PROMPT_LINE, backgrounded), std::string::npos)
+    // Nothing of the program's between its stop and the shell's fg.
+    const std::size_t brought_back = shell.output.find("fg-now");
+    EXPECT_EQ(shell.output.substr(backgrounded, brought_back - backgrounded).find(PROMPT_LINE),
+              std::string::npos)
         << "drawn in the background";
     ASSERT_TRUE(Read_until_count(shell, PROMPT_LINE, 2, PATIENCE))
         << "not redrawn on fg: " << testing::PrintToString(shell.output);

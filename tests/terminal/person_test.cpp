@@ -308,8 +308,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Keys{"ctrl_d_at_the_end_does_nothing", "create 1,1+3,3\x04"},
                     Keys{"unbound_sequences_insert_nothing",
                          "create 1,1\x1b[5~\x1b[24~\x1b[1;5P+3,3"},
-                    Keys{"tab_is_a_character", "create\t1,1+3,3\x15"
-                                               "create 1,1+3,3"}),
+                    Keys{"tab_completes_the_command_word", "cr\t1,1+3,3"},
+                    Keys{"tab_after_the_command_word_inserts_nothing", "create 1,1\t+3,3"},
+                    Keys{"alt_enter_keeps_the_emacs_keys", "\x1b\rreate 1,1+3,3\x01"
+                                                           "c"},
+                    Keys{"insert_keeps_inserting", "reate 1,1+3,3\x01\x1b[2~c"},
+                    Keys{"linux_console_f1_inserts_nothing", "create 1,1\x1b[[A+3,3"},
+                    Keys{"xterm_f1_inserts_nothing", "create 1,1\x1bOP+3,3"},
+                    Keys{"ctrl_s_freezes_nothing", "\x13\x07"
+                                                   "create 1,1+3,3"}),
     Row_name<Keys>);
 
 TEST(Person, BytesAbove127AreKeptWhateverTheLocale) {
