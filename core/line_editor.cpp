@@ -965,50 +965,6 @@ bool Line_editor_has_colours(const Line_editor *) {
     return false;
 }
 
-// readline's own: the line being typed, kept while the history is walked.
-// It may share its undo list with a line of the history, and frees it as
-// its own when the next line starts; the line of the history is then left
-// pointing at freed memory.
-extern "C" HIST_ENTRY *_rl_saved_line_for_history;
-extern "C" int _rl_free_saved_history_line(void);
-
-// Makes the kept line the only holder of its undo list.
-static void Unshare_kept_line() {
-    const HIST_ENTRY *kept = _rl_saved_line_for_history;
-    HIST_ENTRY **lines = history_list();
-    if (kept == nullptr || kept->data == nullptr || lines == nullptr) {
-        return;
-    }
-    for (int i = 0; lines[i] != nullptr; ++i) {
-        if (lines[i]->data == kept->data) {
-            lines[i]->data = nullptr;
-        }
-    }
-}
-
-// Frees the session's lines and what readline keeps to undo edits of them.
-// Two lines may share one undo list, so each list is freed once, as the
-// current line's: readline then forgets it wherever it stands.
-static void Forget_history() {
-    Unshare_kept_line();
-    _rl_free_saved_history_line();
-    for (;;) {
-        HIST_ENTRY **lines = history_list();
-        UNDO_LIST *kept = nullptr;
-        for (int i = 0; lines != nullptr && lines[i] != nullptr && kept == nullptr; ++i) {
-            kept = static_cast<UNDO_LIST *>(lines[i]->data);
-        }
-        if (kept == nullptr) {
-            break;
-        }
-        rl_free_undo_list();
-        rl_undo_list = kept;
-        rl_free_undo_list();
-    }
-    rl_free_undo_list();
-    clear_history();
-}
-
 void Close_line_editor(Line_editor *editor) {
     *editor = CLOSED_LINE_EDITOR;
 }
