@@ -961,8 +961,10 @@ bool Open_line_editor(Line_editor *editor) {
     return false;
 }
 
+// Without terminfo there is no description to ask: a person's terminal
+// is taken to show colours, as most do.
 bool Line_editor_has_colours(const Line_editor *) {
-    return false;
+    return true;
 }
 
 void Close_line_editor(Line_editor *editor) {
