@@ -12,7 +12,6 @@
 
 #ifdef RECTWORLD_HAVE_READLINE
 
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -90,13 +89,14 @@ static bool In_foreground() {
 static void Put_raw(const char *text) {
     for (std::size_t left = std::strlen(text); left > 0;) {
         const ssize_t put = write(STDOUT_FILENO, text, left);
-        if (put <= 0 && errno != EINTR) {
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
             return;
         }
-        if (put > 0) {
-            text += put;
-            left -= static_cast<std::size_t>(put);
-        }
+        text += put;
+        left -= static_cast<std::size_t>(put);
     }
 }
 
@@ -178,12 +178,14 @@ static void On_stopping_signal(int signal_number) {
     }
     Set_action(signal_number, SIG_DFL);
     raise(signal_number);
+    // The program stops here and goes on from here when it is continued; in
+    // a process group with no shell to continue it, the stop is dropped and
+    // it goes on at once. The continue is let in here too, so that it is
+    // acted on once, with the stop.
     sigset_t stopping;
     sigemptyset(&stopping);
     sigaddset(&stopping, signal_number);
-    // The program stops here and goes on from here when it is continued; in
-    // a process group with no shell to continue it, the stop is dropped and
-    // it goes on at once.
+    sigaddset(&stopping, SIGCONT);
     sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
     Set_action(signal_number, On_stopping_signal);
     stop_seen = 1;
@@ -596,49 +598,46 @@ static const char *User_settings_path(char *room, std::size_t size) {
     return "/etc/inputrc";
 }
 
-// Reads the regular file at `path` whole; returns it, NUL-terminated and the
-// caller's to Release, or null when it is no regular file or cannot be read
-// (a FIFO or a terminal would make the program wait, a folder fail).
-static char *Read_regular_file(const char *path, struct stat *identity) {
+// Opens `path` for reading when it is a regular file, with what identifies
+// it in *identity; returns its descriptor, or -1. A FIFO or a terminal would
+// make the program wait, a folder fail.
+static int Open_regular_file(const char *path, struct stat *identity) {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return nullptr;
+    if (fd >= 0 && (fstat(fd, identity) != 0 || !S_ISREG(identity->st_mode))) {
+        close(fd);
+        return -1;
     }
-    char *text = nullptr;
-    if (fstat(fd, identity) == 0 && S_ISREG(identity->st_mode)) {
-        std::size_t size = 0;
-        std::size_t room = static_cast<std::size_t>(identity->st_size) + 1;
-        text = static_cast<char *>(Allocate(room));
-        while (text != nullptr) {
-            if (size + 1 == room) {
-                char *grown = static_cast<char *>(Reallocate(text, 2 * room));
-                if (grown == nullptr) {
-                    Release(text);
-                    text = nullptr;
-                    break;
-                }
-                text = grown;
-                room *= 2;
+    return fd;
+}
+
+// Reads the file at `fd` to its end; returns it, NUL-terminated and the
+// caller's to Release, or null when it cannot be read or had. `size` is
+// what the file held when it was opened; it may have grown since.
+static char *Read_whole(int fd, std::size_t size) {
+    std::size_t room = size + 1;
+    std::size_t got_so_far = 0;
+    char *text = static_cast<char *>(Allocate(room));
+    while (text != nullptr) {
+        if (got_so_far + 1 == room) {
+            char *grown = static_cast<char *>(Reallocate(text, 2 * room));
+            if (grown == nullptr) {
+                break;
             }
-            const ssize_t got = read(fd, text + size, room - 1 - size);
-            if (got > 0) {
-                size += static_cast<std::size_t>(got);
-                continue;
-            }
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                Release(text);
-                text = nullptr;
-            } else {
-                text[size] = '\0';
-            }
+            text = grown;
+            room *= 2;
+        }
+        const ssize_t got = read(fd, text + got_so_far, room - 1 - got_so_far);
+        if (got > 0) {
+            got_so_far += static_cast<std::size_t>(got);
+        } else if (got == 0) {
+            text[got_so_far] = '\0';
+            return text;
+        } else if (errno != EINTR) {
             break;
         }
     }
-    close(fd);
-    return text;
+    Release(text);
+    return nullptr;
 }
 
 // The files being read, outermost first, so that one that includes itself
@@ -681,15 +680,20 @@ static void Read_settings(const char *path, const Including *outer, int depth) {
         return;
     }
     struct stat identity {};
-    char *text = Read_regular_file(path, &identity);
-    if (text == nullptr) {
+    const int fd = Open_regular_file(path, &identity);
+    if (fd < 0) {
         return;
     }
     for (const Including *file = outer; file != nullptr; file = file->outer) {
         if (file->device == identity.st_dev && file->inode == identity.st_ino) {
-            Release(text);
+            close(fd);
             return;
         }
+    }
+    char *text = Read_whole(fd, static_cast<std::size_t>(identity.st_size));
+    close(fd);
+    if (text == nullptr) {
+        return;
     }
     const Including here{identity.st_dev, identity.st_ino, outer};
     for (char *line = text; *line != '\0';) {
@@ -888,6 +892,7 @@ static void Unshare_kept_line() {
 static void Forget_history() {
     Unshare_kept_line();
     _rl_free_saved_history_line();
+    rl_free_undo_list();
     for (;;) {
         HIST_ENTRY **lines = history_list();
         UNDO_LIST *kept = nullptr;
@@ -897,11 +902,9 @@ static void Forget_history() {
         if (kept == nullptr) {
             break;
         }
-        rl_free_undo_list();
         rl_undo_list = kept;
         rl_free_undo_list();
     }
-    rl_free_undo_list();
     clear_history();
 }
 
