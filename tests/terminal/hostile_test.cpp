@@ -33,24 +33,14 @@ void Expect_clean_exit(Child &child) {
     EXPECT_EQ(ending.errors, "");
 }
 
-struct Keys {
-    const char *name;
-    std::string typed;
-};
-
-void PrintTo(const Keys &keys, std::ostream *out) {
-    *out << keys.name;
-}
-
 class KeysThatOnceCrashed : public testing::TestWithParam<Keys> {};
 
 // Keys of an incremental search that call readline again from inside it.
 TEST_P(KeysThatOnceCrashed, LeaveTheProgramAnswering) {
     REQUIRE_EDITING();
-    Child child = Start_person({"NO_COLOR=1"});
-    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
-    Send(child, "create 1,1+3,3\r");
-    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE));
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
+    ASSERT_TRUE(Play(child, "create 1,1+3,3\r"));
     Send(child, GetParam().typed);
     Expect_clean_exit(child);
 }
@@ -82,8 +72,8 @@ class TinyWindow : public testing::TestWithParam<Window> {};
 // row once made it fail with SIGFPE.
 TEST_P(TinyWindow, IsEditedIn) {
     REQUIRE_EDITING();
-    Child child = Start_person({}, 80, 24);
-    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child, {}, 80, 24));
     Send(child, "abcdef");
     ASSERT_TRUE(Read_until(child, "abcdef", PATIENCE));
     Resize(child, GetParam().rows, GetParam().columns);
@@ -139,8 +129,7 @@ TEST_P(HostileSettings, NeitherHangNorCrashTheProgram) {
     options.environment.back() = "INPUTRC=" + work.path + "/" + GetParam().files[0].first;
     Child child = Launch(options);
     ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE)) << "no prompt";
-    Send(child, "create 1,1+3,3\r");
-    EXPECT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE)) << "Enter played no line";
+    EXPECT_TRUE(Play(child, "create 1,1+3,3\r")) << "Enter played no line";
     EXPECT_NE(child.output.find("X 1 X"), std::string::npos);
     Expect_clean_exit(child);
 }
@@ -168,8 +157,7 @@ TEST(Settings, ApplyThroughIncludesAndBesideALoop) {
     options.environment.back() = "INPUTRC=" + work.path + "/a";
     Child child = Launch(options);
     ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
-    Send(child, "\x14\r");
-    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE));
+    ASSERT_TRUE(Play(child, "\x14\r"));
     EXPECT_NE(child.output.find("X 1 X"), std::string::npos) << "the macro did not apply";
     Expect_clean_exit(child);
 }
@@ -178,15 +166,14 @@ TEST(Settings, ApplyThroughIncludesAndBesideALoop) {
 
 TEST(Window, AResizeRedrawsTheLineWithThePromptsLastLineOnly) {
     REQUIRE_EDITING();
-    Child child = Start_person({"NO_COLOR=1"}, 80, 24);
-    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child, {"NO_COLOR=1"}, 80, 24));
     Send(child, "create 1,1");
     ASSERT_TRUE(Read_until(child, "1,1", PATIENCE));
     Resize(child, 24, 40);
     // Redrawn before any other key comes.
     EXPECT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE)) << "not redrawn";
-    Send(child, "+3,3\r");
-    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 3, PATIENCE));
+    ASSERT_TRUE(Play(child, "+3,3\r"));
     EXPECT_NE(child.output.find("XXX"), std::string::npos);
     // The first prompt and the one after the creation, nothing more.
     EXPECT_EQ(Occurrences(child.output, FULL_PROMPT), 2u) << "the prompt's earlier lines again";
@@ -211,8 +198,8 @@ bool Wait_for_state(pid_t pid, char state) {
 // on continuing, the program takes its own again and draws its line anew.
 TEST(Stops, AContinueTakesTheTerminalBackAndRedrawsTheLine) {
     REQUIRE_EDITING();
-    Child child = Start_person({"NO_COLOR=1"});
-    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
     Send(child, "create 1,1");
     ASSERT_TRUE(Read_until(child, "1,1", PATIENCE));
     termios editing{};
@@ -228,8 +215,7 @@ TEST(Stops, AContinueTakesTheTerminalBackAndRedrawsTheLine) {
     tcgetattr(child.terminal, &after);
     EXPECT_TRUE(Same_modes(after, editing));
     // Left then the rest: in the shell's modes Left would be typed as ^[[D.
-    Send(child, "+3,3\x1b[D\x1b[C\r");
-    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 3, PATIENCE));
+    ASSERT_TRUE(Play(child, "+3,3\x1b[D\x1b[C\r"));
     EXPECT_NE(child.output.find("X 1 X"), std::string::npos) << child.output;
     EXPECT_EQ(Occurrences(child.output, FULL_PROMPT), 2u) << "the prompt's earlier lines again";
     Expect_clean_exit(child);
@@ -239,8 +225,8 @@ TEST(Stops, AContinueTakesTheTerminalBackAndRedrawsTheLine) {
 // the system: the program goes on, in its own modes.
 TEST(Stops, CtrlZWithNoShellLeavesTheProgramEditing) {
     REQUIRE_EDITING();
-    Child child = Start_person({"NO_COLOR=1"});
-    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
     Send(child, "create 1,1");
     ASSERT_TRUE(Read_until(child, "1,1", PATIENCE));
     // The terminal throws away what was typed but not yet read when it
@@ -252,21 +238,47 @@ TEST(Stops, CtrlZWithNoShellLeavesTheProgramEditing) {
     Expect_clean_exit(child);
 }
 
+// A shell with job control, as a person's is, that saves the terminal's
+// settings in `work`/before, runs rectworld (its standard error in
+// `work`/errors), then does `after`. bash controls jobs on its standard
+// error, so that goes to the terminal.
+Child Start_under_job_control(const std::string &work, const std::string &after) {
+    Launch_options options = Person_options({"NO_COLOR=1"});
+    options.program = "/bin/bash";
+    options.arguments = {"--norc", "--noprofile", "-c",
+                         "exec 2>/dev/tty; set -m; stty -a >" + work + "/before; " +
+                             RECTWORLD_FIXED_CLOCK_PROGRAM + " 2>" + work + "/errors; " + after};
+    return Launch(options);
+}
+
+// Ctrl-Z, then fg at once: the line is drawn again, once.
+TEST(Stops, FgRedrawsTheLineOnce) {
+    REQUIRE_EDITING();
+    Work_folder work;
+    Child shell = Start_under_job_control(work.path, "echo stopped-once; fg");
+    ASSERT_TRUE(Read_until(shell, PROMPT_LINE, PATIENCE));
+    Send(shell, "create 1,1");
+    ASSERT_TRUE(Read_until(shell, "1,1", PATIENCE));
+    Send(shell, "\x1a");
+    ASSERT_TRUE(Read_until_count(shell, PROMPT_LINE, 2, PATIENCE)) << "not redrawn on fg";
+    Send(shell, "+3,3\rexit\r");
+    Finish(shell);
+    const std::string after_stop = shell.output.substr(shell.output.find("stopped-once"));
+    // Drawn again on fg, then after the creation.
+    EXPECT_EQ(Occurrences(after_stop, PROMPT_LINE), 2u) << testing::PrintToString(after_stop);
+    EXPECT_NE(after_stop.find("X 1 X"), std::string::npos);
+    EXPECT_EQ(Read_file(work.path + "/errors"), "");
+}
+
 // Job control as a person's shell does it: Ctrl-Z, bg, then fg.
 TEST(Stops, InTheBackgroundTheProgramLeavesTheShellsTerminalAlone) {
     REQUIRE_EDITING();
     Work_folder work;
-    Launch_options options = Person_options({"NO_COLOR=1"});
-    options.program = "/bin/bash";
     const std::string w = work.path;
-    // bash controls jobs on its standard error, so that goes to the terminal.
-    options.arguments = {
-        "--norc", "--noprofile", "-c",
-        "exec 2>/dev/tty; set -m; stty -a >" + w + "/before; " + RECTWORLD_FIXED_CLOCK_PROGRAM +
-            " 2>" + w + "/errors; echo stopped-once; stty -a >" + w +
-            "/stopped; bg; sleep 0.5; stty -a >" + w + "/bg; echo read-now; read line; stty -a >" +
-            w + "/read; echo fg-now; fg; stty -a >" + w + "/after"};
-    Child shell = Launch(options);
+    Child shell = Start_under_job_control(
+        w, "echo stopped-once; stty -a >" + w + "/stopped; bg; sleep 0.5; stty -a >" + w +
+               "/bg; echo read-now; read line; stty -a >" + w +
+               "/read; echo fg-now; fg; stty -a >" + w + "/after");
     ASSERT_TRUE(Read_until(shell, PROMPT_LINE, PATIENCE));
     Send(shell, "create 1,1");
     ASSERT_TRUE(Read_until(shell, "1,1", PATIENCE));
@@ -289,28 +301,23 @@ TEST(Stops, InTheBackgroundTheProgramLeavesTheShellsTerminalAlone) {
     EXPECT_EQ(editing.c_lflag & ICANON, 0u) << "the program's modes do not hold after fg";
     Send(shell, "+3,3\rexit\r");
     Finish(shell);
-    std::ifstream before_file(w + "/before");
-    const std::string before((std::istreambuf_iterator<char>(before_file)),
-                             std::istreambuf_iterator<char>());
+    // Drawn again once on fg, then once after the creation.
+    EXPECT_EQ(Occurrences(shell.output.substr(brought_back), PROMPT_LINE), 2u)
+        << testing::PrintToString(shell.output.substr(brought_back, 400));
+    const std::string before = Read_file(w + "/before");
     for (const char *name : {"stopped", "bg", "read", "after"}) {
-        std::ifstream file(w + "/" + name);
-        const std::string modes((std::istreambuf_iterator<char>(file)),
-                                std::istreambuf_iterator<char>());
-        EXPECT_EQ(modes, before) << name;
+        EXPECT_EQ(Read_file(w + "/" + name), before) << name;
     }
     EXPECT_NE(shell.output.find("X 1 X"), std::string::npos) << shell.output;
-    std::ifstream errors(w + "/errors");
-    EXPECT_EQ(
-        std::string((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>()),
-        "");
+    EXPECT_EQ(Read_file(w + "/errors"), "");
 }
 
 // ---- Ways out ----
 
 TEST(WaysOut, CtrlCResetsTheAttributesAndEndsTheLine) {
     REQUIRE_EDITING();
-    Child child = Start_person();
-    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child, {}));
     Send(child, "create 1,1+3,3\rabc");
     ASSERT_TRUE(Read_until(child, "abc", PATIENCE));
     Send(child, "\x03");
@@ -323,10 +330,9 @@ TEST(WaysOut, CtrlCResetsTheAttributesAndEndsTheLine) {
 // readline keeps the undo list of an edited history line apart from the line.
 TEST(WaysOut, AnEditedHistoryLineLeaksNothing) {
     REQUIRE_EDITING();
-    Child child = Start_person({"NO_COLOR=1"});
-    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
-    Send(child, "abc\r");
-    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE));
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
+    ASSERT_TRUE(Play(child, "abc\r"));
     Send(child, "\x1b[Ax\x1b[B");
     Expect_clean_exit(child);
 }
@@ -335,8 +341,8 @@ TEST(WaysOut, AnEditedHistoryLineLeaksNothing) {
 
 TEST(Pastes, AStrayStartOfPasteSwallowsNothing) {
     REQUIRE_EDITING();
-    Child child = Start_person({"NO_COLOR=1"});
-    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
     Send(child, "\x1b[200~create 1,1+3,3\r");
     EXPECT_TRUE(Read_until_count(child, "X 1 X", 1, PATIENCE)) << child.output;
     Expect_clean_exit(child);
@@ -344,8 +350,8 @@ TEST(Pastes, AStrayStartOfPasteSwallowsNothing) {
 
 TEST(Pastes, EachLineOfABracketedPasteIsACommand) {
     REQUIRE_EDITING();
-    Child child = Start_person({"NO_COLOR=1"});
-    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
     Send(child, "\x1b[200~create 1,1+3,3\rdelete 1,1\r\x1b[201~");
     EXPECT_TRUE(Read_until_count(child, FULL_PROMPT, 3, PATIENCE)) << child.output;
     Expect_clean_exit(child);
@@ -376,10 +382,9 @@ TEST_P(SameAsAPipe, TheTerminalRefusesTheLineAsAPipeDoes) {
     REQUIRE_EDITING();
     const std::string answer = Pipe_answer(GetParam().typed);
     ASSERT_NE(answer.find("nvalid"), std::string::npos) << answer;
-    Child child = Start_person({"NO_COLOR=1", "LC_ALL=C.UTF-8"});
-    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
-    Send(child, GetParam().typed + "\r");
-    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE));
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child, {"NO_COLOR=1", "LC_ALL=C.UTF-8"}));
+    ASSERT_TRUE(Play(child, GetParam().typed + "\r"));
     EXPECT_NE(child.output.find(answer), std::string::npos) << testing::PrintToString(child.output);
     Expect_clean_exit(child);
 }
@@ -393,45 +398,5 @@ INSTANTIATE_TEST_SUITE_P(BytesReadlineWouldDrop, SameAsAPipe,
                                          Keys{"an_overlong_form", "create \xc0\xb1,1+3,3"},
                                          Keys{"a_colour_in_a_paste", "create \x1b[31m1,1+3,3"}),
                          Row_name<Keys>);
-
-// ---- Colour ----
-
-struct Terminal_kind {
-    const char *name;
-    std::vector<std::string> environment;
-    bool colours;
-};
-
-void PrintTo(const Terminal_kind &kind, std::ostream *out) {
-    *out << kind.name;
-}
-
-class ColourTerminals : public testing::TestWithParam<Terminal_kind> {};
-
-TEST_P(ColourTerminals, ComeOnlyWhereTheTerminalHasThem) {
-    REQUIRE_EDITING();
-    Launch_options options = Person_options(GetParam().environment);
-    // The variables of the case come last, to win over the person's TERM.
-    std::rotate(options.environment.begin(),
-                options.environment.begin() +
-                    static_cast<std::ptrdiff_t>(GetParam().environment.size()),
-                options.environment.end());
-    Child child = Launch(options);
-    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
-    Send(child, "create 1,1+3,3\r");
-    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE));
-    EXPECT_EQ(child.output.find("\x1b[0;") != std::string::npos, GetParam().colours);
-    Expect_clean_exit(child);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ByTerm, ColourTerminals,
-    testing::Values(Terminal_kind{"xterm", {"TERM=xterm"}, true},
-                    Terminal_kind{"xterm_256color", {"TERM=xterm-256color"}, true},
-                    Terminal_kind{"linux", {"TERM=linux"}, true},
-                    Terminal_kind{"xterm_mono", {"TERM=xterm-mono"}, false},
-                    Terminal_kind{"vt100", {"TERM=vt100"}, false},
-                    Terminal_kind{"no_color_wins", {"TERM=xterm-256color", "NO_COLOR=1"}, false}),
-    Row_name<Terminal_kind>);
 
 } // namespace

@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -138,8 +142,138 @@ long Setting(const char *name, long otherwise) {
     return value != nullptr && *value != '\0' ? std::strtol(value, nullptr, 10) : otherwise;
 }
 
+// One session as a case: the terminal it starts on, then what happens to
+// it, one step a line. A case file holds the same lines:
+//   window ROWS COLUMNS
+//   utf8
+//   keys HEX
+//   resize ROWS COLUMNS
+//   stop MICROSECONDS        (SIGSTOP, then SIGCONT after that long)
+//   enter                    (Ctrl-G twice and Enter: a prompt must follow)
+using Case = std::vector<std::string>;
+
+std::string Hex(const std::string &bytes) {
+    static const char DIGITS[] = "0123456789abcdef";
+    std::string hex;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += DIGITS[byte >> 4];
+        hex += DIGITS[byte & 15];
+    }
+    return hex;
+}
+
+std::string From_hex(const std::string &hex) {
+    std::string bytes;
+    for (std::size_t at = 0; at + 1 < hex.size(); at += 2) {
+        bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+    }
+    return bytes;
+}
+
+// The case that `seed` makes: a window from one column and row up, half the
+// time UTF-8, and up to 30 bursts of keys, each maybe followed by a resize
+// or a stop and continue, and each ended by Enter.
+Case Random_case(unsigned seed) {
+    std::mt19937 random(seed);
+    Case steps;
+    steps.push_back("window " + std::to_string(std::uniform_int_distribution<int>(1, 60)(random)) +
+                    " " + std::to_string(std::uniform_int_distribution<int>(1, 220)(random)));
+    if (random() % 2 == 0) {
+        steps.emplace_back("utf8");
+    }
+    for (int burst = 0; burst < 30; ++burst) {
+        steps.push_back("keys " + Hex(Keys(random, 40)));
+        switch (random() % 6) {
+        case 0:
+            steps.push_back("resize " + std::to_string(random() % 61) + " " +
+                            std::to_string(random() % 251));
+            break;
+        case 1:
+            steps.push_back("stop " + std::to_string(random() % 2000));
+            break;
+        default:
+            break;
+        }
+        steps.emplace_back("enter");
+    }
+    return steps;
+}
+
+std::string Text_of(const Case &steps) {
+    std::string text;
+    for (const std::string &step : steps) {
+        text += step + "\n";
+    }
+    return text;
+}
+
+// Plays `steps` against the program, until `end` for a random case. Any
+// crash, hang (no prompt within 5 s of Enter), report on standard error or
+// terminal left changed is a test failure. Returns whether there was none.
+bool Play_case(const Case &steps, std::chrono::steady_clock::time_point end) {
+    std::vector<std::string> environment;
+    unsigned rows = 24;
+    unsigned columns = 80;
+    for (const std::string &step : steps) {
+        if (step == "utf8") {
+            environment.emplace_back("LC_ALL=C.UTF-8");
+        }
+        std::sscanf(step.c_str(), "window %u %u", &rows, &columns);
+    }
+    Child child = Start_person(environment, static_cast<unsigned short>(columns),
+                               static_cast<unsigned short>(rows));
+    // Counted, not at the end: where the prompt ends at the window's edge,
+    // readline moves the cursor after it.
+    EXPECT_TRUE(Read_until_count(child, PROMPT_LINE, 1, PATIENCE)) << "no first prompt";
+    for (std::size_t i = 0;
+         i < steps.size() && !testing::Test::HasFailure() && std::chrono::steady_clock::now() < end;
+         ++i) {
+        const std::string &step = steps[i];
+        unsigned first = 0;
+        unsigned second = 0;
+        if (step.starts_with("keys ")) {
+            Send(child, From_hex(step.substr(5)));
+        } else if (std::sscanf(step.c_str(), "resize %u %u", &first, &second) == 2) {
+            Resize(child, static_cast<unsigned short>(first), static_cast<unsigned short>(second));
+        } else if (std::sscanf(step.c_str(), "stop %u", &first) == 1) {
+            kill(child.pid, SIGSTOP);
+            usleep(first);
+            kill(child.pid, SIGCONT);
+        } else if (step == "enter") {
+            const std::size_t prompts = Occurrences(child.output, PROMPT_LINE);
+            Send(child, "\x07\x07\r");
+            EXPECT_TRUE(Read_until_count(child, PROMPT_LINE, prompts + 1, std::chrono::seconds(5)))
+                << "no prompt after Enter at step " << i + 1;
+        }
+    }
+    Send(child, "\x07\x07\x15"
+                "exit\r");
+    EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));
+    const Ending ending = Finish(child);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.errors, "");
+    return !testing::Test::HasFailure();
+}
+
+// Reads the case in the file at `path`.
+Case Case_from(const std::string &path) {
+    std::ifstream file(path);
+    Case steps;
+    for (std::string line; std::getline(file, line);) {
+        steps.push_back(line);
+    }
+    return steps;
+}
+
+// With RECTWORLD_KEY_CASE naming a case file, plays that case alone, as
+// when a case found is cut down to what it needs.
 TEST(KeyFuzzer, NoKeyWindowOrStopCrashesHangsOrLeavesTheTerminalChanged) {
     REQUIRE_EDITING();
+    if (const char *path = std::getenv("RECTWORLD_KEY_CASE"); path != nullptr) {
+        Play_case(Case_from(path), std::chrono::steady_clock::now() + 10 * PATIENCE);
+        return;
+    }
     const long seconds = Setting("RECTWORLD_KEY_FUZZ_SECONDS", 5);
     const auto seed = static_cast<unsigned>(
         Setting("RECTWORLD_KEY_FUZZ_SEED", static_cast<long>(std::random_device{}() & 0x7fffffff)));
@@ -147,67 +281,52 @@ TEST(KeyFuzzer, NoKeyWindowOrStopCrashesHangsOrLeavesTheTerminalChanged) {
                 "RECTWORLD_KEY_FUZZ_SECONDS)\n",
                 seed, seconds);
     std::fflush(stdout);
-    // Where the program runs under the leak checker, readline's own lost
-    // undo lists are left aside (see the file), nothing else.
-    setenv("LSAN_OPTIONS", "print_suppressions=0:suppressions=" RECTWORLD_READLINE_LEAKS, 1);
     std::mt19937 random(seed);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    long sessions = 0;
-    long bursts = 0;
-    while (std::chrono::steady_clock::now() < end && !testing::Test::HasFailure()) {
-        ++sessions;
-        std::vector<std::string> environment;
-        if (random() % 2 == 0) {
-            environment.emplace_back("LC_ALL=C.UTF-8");
-        }
-        Child child = Start_person(
-            environment,
-            static_cast<unsigned short>(std::uniform_int_distribution<int>(1, 220)(random)),
-            static_cast<unsigned short>(std::uniform_int_distribution<int>(1, 60)(random)));
-        // Counted, not at the end: where the prompt ends at the window's edge,
-        // readline moves the cursor after it.
-        ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 1, PATIENCE))
-            << "no first prompt, seed " << seed;
-        std::string played; // what this session got, for the report
-        for (int burst = 0; burst < 30 && std::chrono::steady_clock::now() < end; ++burst) {
-            ++bursts;
-            const std::string keys = Keys(random, 40);
-            played += keys;
-            Send(child, keys);
-            switch (random() % 6) {
-            case 0:
-                Resize(child, static_cast<unsigned short>(random() % 61),
-                       static_cast<unsigned short>(random() % 251));
-                played += "<resize>";
-                break;
-            case 1:
-                kill(child.pid, SIGSTOP);
-                usleep(static_cast<useconds_t>(random() % 2000));
-                kill(child.pid, SIGCONT);
-                played += "<stop and continue>";
-                break;
-            default:
-                break;
+    long cases = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        ++cases;
+        const Case steps = Random_case(static_cast<unsigned>(random()));
+        if (!Play_case(steps, end)) {
+            // The case, for a file of the regression cases once it is cut short.
+            char name[] = "/tmp/rectworld-key-case-XXXXXX";
+            const int fd = mkstemp(name);
+            const std::string text = Text_of(steps);
+            if (fd >= 0 && write(fd, text.data(), text.size()) >= 0) {
+                ADD_FAILURE() << "case " << cases << " of seed " << seed << " is in " << name;
             }
-            // Out of any search or half-typed sequence, then Enter: a
-            // prompt must follow within a few seconds.
-            const std::size_t prompts = Occurrences(child.output, PROMPT_LINE);
-            Send(child, "\x07\x07\r");
-            played += "\x07\x07\r";
-            ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, prompts + 1, std::chrono::seconds(5)))
-                << "no prompt after Enter: seed " << seed << ", session " << sessions << ", keys "
-                << testing::PrintToString(played);
+            close(fd);
+            break;
         }
-        Send(child, "\x07\x07\x15"
-                    "exit\r");
-        EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()))
-            << "seed " << seed << ", keys " << testing::PrintToString(played);
-        const Ending ending = Finish(child);
-        EXPECT_EQ(ending.status, 0)
-            << "seed " << seed << ", keys " << testing::PrintToString(played);
-        EXPECT_EQ(ending.errors, "") << "seed " << seed;
     }
-    std::printf("key fuzzer: %ld sessions, %ld bursts of keys\n", sessions, bursts);
+    std::printf("key fuzzer: %ld cases\n", cases);
 }
+
+// Every case the fuzzer has found stays here, played as it was found.
+class KeyCases : public testing::TestWithParam<std::string> {};
+
+TEST_P(KeyCases, PlayWithoutFault) {
+    REQUIRE_EDITING();
+    const Case steps = Case_from(GetParam());
+    ASSERT_FALSE(steps.empty()) << GetParam();
+    Play_case(steps, std::chrono::steady_clock::now() + 10 * PATIENCE);
+}
+
+std::vector<std::string> Case_files() {
+    std::vector<std::string> files;
+    for (const auto &entry : std::filesystem::directory_iterator(RECTWORLD_KEY_CASES)) {
+        files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string Case_name(const testing::TestParamInfo<std::string> &info) {
+    std::string name = std::filesystem::path(info.param).stem().string();
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, KeyCases, testing::ValuesIn(Case_files()), Case_name);
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <pty.h>
 #include <unistd.h>
@@ -28,6 +30,23 @@ Launch_options Person_options(std::vector<std::string> environment, unsigned sho
 Child Start_person(std::vector<std::string> environment, unsigned short columns,
                    unsigned short rows) {
     return Launch(Person_options(std::move(environment), columns, rows));
+}
+
+bool Start_at_prompt(Child &child, std::vector<std::string> environment, unsigned short columns,
+                     unsigned short rows) {
+    child = Start_person(std::move(environment), columns, rows);
+    return Read_until(child, PROMPT_LINE, PATIENCE);
+}
+
+bool Play(Child &child, const std::string &keys) {
+    const std::size_t prompts = Occurrences(child.output, PROMPT_LINE);
+    Send(child, keys);
+    return Read_until_count(child, PROMPT_LINE, prompts + 1, PATIENCE);
+}
+
+std::string Read_file(const std::string &path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 termios New_terminal_modes() {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,26 @@ Launch_options Person_options(std::vector<std::string> environment = {},
 Child Start_person(std::vector<std::string> environment = {}, unsigned short columns = 200,
                    unsigned short rows = 50);
 
+// Starts rectworld as Start_person does, without colours unless the
+// environment asks for them, and reads its first prompt. Returns whether
+// the prompt came.
+bool Start_at_prompt(Child &child, std::vector<std::string> environment = {"NO_COLOR=1"},
+                     unsigned short columns = 200, unsigned short rows = 50);
+
+// Sends `keys`, which end a line, and reads until the prompt after them.
+// Returns whether it came.
+bool Play(Child &child, const std::string &keys);
+
+// A row of keys to type, named for its test.
+struct Keys {
+    const char *name;
+    std::string typed;
+};
+
+inline void PrintTo(const Keys &keys, std::ostream *out) {
+    *out << keys.name;
+}
+
 #define REQUIRE_EDITING()                                                                          \
     if (!RECTWORLD_EDITING) {                                                                      \
         GTEST_SKIP() << "built without line editing";                                              \
@@ -41,6 +62,9 @@ testing::AssertionResult Same_modes(const termios &modes, const termios &expecte
 // Reads the child's output until no one holds its terminal any more (the
 // program has ended), and returns the modes it left the terminal in.
 termios Modes_left(Child &child);
+
+// The whole text of the file at `path`, empty when there is none.
+std::string Read_file(const std::string &path);
 
 // A folder of the test's own, removed with everything in it at the end.
 struct Work_folder {

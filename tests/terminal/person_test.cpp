@@ -123,11 +123,6 @@ std::string Children_of(pid_t pid) {
     return children;
 }
 
-std::string Read_file(const std::string &path) {
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // A shell on the terminal that runs rectworld, as a person's shell does,
 // with the terminal's settings before and after, rectworld's standard error
 // and its status written in `work`; `before` and `after` are more for the
@@ -267,15 +262,7 @@ TEST(Person, ThePictureFitsTheWindowAndABlankLineBringsThePromptBack) {
     EXPECT_EQ(Finish(child).status, 0);
 }
 
-struct Keys {
-    const char *name;
-    std::string typed; // Enter follows; the line must then be an accepted creation
-};
-
-void PrintTo(const Keys &keys, std::ostream *out) {
-    *out << keys.name;
-}
-
+// Each row's keys are followed by Enter; the line must then be an accepted creation.
 class EditingKeys : public testing::TestWithParam<Keys> {};
 
 // Each line is a creation only if its key did what it should: any other

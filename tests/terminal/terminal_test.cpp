@@ -83,8 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Colour_case {
     const char *name;
-    std::vector<std::string> environment;
+    std::vector<std::string> environment; // after TERM=xterm, so it may change TERM
     bool coloured;
+    // Without line editing built in there is no terminal description to ask.
+    bool coloured_without_editing;
 };
 
 void PrintTo(const Colour_case &c, std::ostream *out) {
@@ -93,21 +95,34 @@ void PrintTo(const Colour_case &c, std::ostream *out) {
 
 class Colours : public testing::TestWithParam<Colour_case> {};
 
-TEST_P(Colours, FollowNoColor) {
+// Colours come where the terminal's description has them, and NO_COLOR
+// set to anything but nothing always turns them off.
+TEST_P(Colours, FollowTheTerminalAndNoColor) {
     Launch_options person;
     person.input = Stream::TERMINAL;
     person.output = Stream::TERMINAL;
-    person.environment = GetParam().environment;
-    person.environment.emplace_back("TERM=xterm");
+    person.environment = {"TERM=xterm", "NO_COLOR"};
+    person.environment.insert(person.environment.end(), GetParam().environment.begin(),
+                              GetParam().environment.end());
     const std::string output = Output_of_run(person);
     // A bold border cell, as only the coloured picture has it.
-    EXPECT_EQ(output.find("\x1b[0;1mX ") != std::string::npos, GetParam().coloured);
+    EXPECT_EQ(output.find("\x1b[0;1mX ") != std::string::npos,
+              RECTWORLD_EDITING ? GetParam().coloured : GetParam().coloured_without_editing);
 }
 
-INSTANTIATE_TEST_SUITE_P(AtTheTerminal, Colours,
-                         testing::Values(Colour_case{"no_color_unset", {"NO_COLOR"}, true},
-                                         Colour_case{"no_color_set_but_empty", {"NO_COLOR="}, true},
-                                         Colour_case{"no_color_set", {"NO_COLOR=1"}, false}),
-                         Row_name<Colour_case>);
+INSTANTIATE_TEST_SUITE_P(
+    AtTheTerminal, Colours,
+    testing::Values(Colour_case{"no_color_unset", {}, true, true},
+                    Colour_case{"no_color_set_but_empty", {"NO_COLOR="}, true, true},
+                    Colour_case{"no_color_set", {"NO_COLOR=1"}, false, false},
+                    Colour_case{"xterm_256color", {"TERM=xterm-256color"}, true, true},
+                    Colour_case{"linux_console", {"TERM=linux"}, true, true},
+                    Colour_case{"xterm_mono", {"TERM=xterm-mono"}, false, true},
+                    Colour_case{"vt100", {"TERM=vt100"}, false, true},
+                    Colour_case{"no_color_wins_over_colours",
+                                {"TERM=xterm-256color", "NO_COLOR=1"},
+                                false,
+                                false}),
+    Row_name<Colour_case>);
 
 } // namespace

@@ -105,16 +105,17 @@ TEST_F(Picture, ColoursAddAttributesAndChangeNoCharacter) {
 
 TEST_F(Picture, EveryIdHasAColourOfItsOwnAsAWellFormedAttribute) {
     for (std::int32_t id = 0; id < MAX_RECTANGLES; ++id) {
-        Place(1 + 4 * id, 1, 3, 3, id);
+        Place(1 + 5 * id, 1, 4, 3, id);
     }
     Set_picture_style(Picture_style{true, false});
     const std::string coloured = Picture_of(list);
     Set_picture_style(Picture_style{false, false});
     // The label row: each id's digit comes right after its colour, a reset
-    // and one foreground colour of the basic sixteen.
+    // and one foreground colour of the basic sixteen, and the inner cell
+    // after it is in the same colour (id 0's as much as the others').
     const std::string middle = coloured.substr(0, coloured.rfind('\n'));
     const std::string label_row = middle.substr(middle.rfind('\n') + 1);
-    const std::regex label("\x1b\\[0;(3[0-7]|9[0-7])m([0-9]) ");
+    const std::regex label("\x1b\\[0;(3[0-7]|9[0-7])m([0-9]) \\+ \x1b\\[0;1mX ");
     std::set<std::string> colours;
     std::set<std::string> ids;
     for (auto match = std::sregex_iterator(label_row.begin(), label_row.end(), label);
@@ -124,26 +125,6 @@ TEST_F(Picture, EveryIdHasAColourOfItsOwnAsAWellFormedAttribute) {
     }
     EXPECT_EQ(ids.size(), 10u) << testing::PrintToString(label_row);
     EXPECT_EQ(colours.size(), 10u) << testing::PrintToString(label_row);
-}
-
-TEST_F(Picture, TheInsideOfEveryIdIsInItsColour) {
-    for (std::int32_t id = 0; id < MAX_RECTANGLES; ++id) {
-        Place(1 + 5 * id, 1, 4, 3, id);
-    }
-    Set_picture_style(Picture_style{true, false});
-    const std::string coloured = Picture_of(list);
-    Set_picture_style(Picture_style{false, false});
-    // The label row: each label and the inner cell after it in one colour,
-    // the same as the label's, id 0 as much as the others.
-    const std::string middle = coloured.substr(0, coloured.rfind('\n'));
-    const std::string label_row = middle.substr(middle.rfind('\n') + 1);
-    const std::regex inside("\x1b\\[0;1mX \x1b\\[0;(3[0-7]|9[0-7])m([0-9]) \\+ \x1b\\[0;1mX ");
-    int insides = 0;
-    for (auto match = std::sregex_iterator(label_row.begin(), label_row.end(), inside);
-         match != std::sregex_iterator(); ++match) {
-        ++insides;
-    }
-    EXPECT_EQ(insides, MAX_RECTANGLES) << testing::PrintToString(label_row);
 }
 
 TEST_F(Picture, TheNarrowPictureIsThePlainOneWithoutTheSpaceOfEachCell) {
