@@ -364,59 +364,83 @@ static bool Utf8_continues(const unsigned char *held, int count, unsigned char b
     return byte >= 0x80 && byte <= 0xbf;
 }
 
-// Bytes of one UTF-8 character read ahead, handed to readline one by one.
+// Keys read ahead: the bytes of one UTF-8 character, handed to readline in
+// turn, and the byte that broke a character off, read again after it.
 static struct {
     unsigned char bytes[4];
     int count;
     int handed;
-} character;
+} ahead;
+static int pushed_back = -1;
 
-// Puts `size` bytes into the line as they came, where readline would drop
-// them, so that the line holds what a pipe would give the program.
-static void Keep_bytes(const unsigned char *bytes, int size) {
-    char text[5];
-    std::memcpy(text, bytes, static_cast<std::size_t>(size));
-    text[size] = '\0';
-    rl_insert_text(text);
+static int Next_byte() {
+    const int byte = pushed_back;
+    pushed_back = -1;
+    return byte >= 0 ? byte : Read_byte();
+}
+
+// Returns the first of `count` bytes, and hands readline the others next.
+static int Hand_over(const unsigned char *bytes, int count) {
+    std::memcpy(ahead.bytes, bytes, static_cast<std::size_t>(count));
+    ahead.count = count;
+    ahead.handed = 1;
+    return bytes[0];
+}
+
+// Whether readline, reading `byte` now, would type it into the line: in no
+// search, argument, key sequence or completion, where the key inserts itself.
+static bool Typed_into_the_line(unsigned char byte) {
+    constexpr unsigned long ELSEWHERE = RL_STATE_METANEXT | RL_STATE_MOREINPUT | RL_STATE_ISEARCH |
+                                        RL_STATE_NSEARCH | RL_STATE_SEARCH | RL_STATE_NUMERICARG |
+                                        RL_STATE_COMPLETING | RL_STATE_VIMOTION |
+                                        RL_STATE_MULTIKEY | RL_STATE_CHARSEARCH;
+    const Keymap map = rl_get_keymap();
+    return !RL_ISSTATE(ELSEWHERE) && map[byte].type == ISFUNC && map[byte].function == rl_insert;
+}
+
+// readline 8.2 loses what it keeps to undo the typing of a non-incremental
+// search's text (Alt-P) when the search is given up, by Ctrl-G or by
+// Backspace with nothing left to erase: it is freed just before such a key.
+static void Before_key(int key) {
+    const bool gives_up =
+        key == CTRL('G') || ((key == CTRL('H') || key == RUBOUT) && rl_point == 0);
+    if (RL_ISSTATE(RL_STATE_NSEARCH) && gives_up) {
+        rl_free_undo_list();
+    }
 }
 
 // readline's getc: one key at a time. In UTF-8, readline drops a byte that
-// starts no character or breaks one off; such bytes go into the line as
-// they came, and only whole characters are handed to readline.
+// starts no character or breaks one off. Where readline would type such
+// bytes into the line, they go into it as they came, so that the line holds
+// what a pipe would give the program; anywhere else (a search, say) they are
+// keys like any other.
 static int Read_key(FILE *) {
-    if (character.handed < character.count) {
-        return character.bytes[character.handed++];
+    if (ahead.handed < ahead.count) {
+        return ahead.bytes[ahead.handed++];
     }
-    character.count = 0;
-    character.handed = 0;
-    int key = Read_byte();
     for (;;) {
+        const int key = Next_byte();
         if (!utf8_text || key == EOF || key < 0x80) {
-            if (character.count > 0) {
-                Keep_bytes(character.bytes, character.count);
-                character.count = 0;
-            }
+            Before_key(key);
             return key;
         }
-        const auto byte = static_cast<unsigned char>(key);
-        if (character.count == 0) {
-            if (Utf8_length(byte) == 0) {
-                Keep_bytes(&byte, 1);
-            } else {
-                character.bytes[character.count++] = byte;
+        unsigned char bytes[4] = {static_cast<unsigned char>(key)};
+        int count = 1;
+        const int length = Utf8_length(bytes[0]);
+        while (count < length) {
+            const int next = Next_byte();
+            if (next == EOF || !Utf8_continues(bytes, count, static_cast<unsigned char>(next))) {
+                pushed_back = next; // EOF reads as EOF again anyway
+                break;
             }
-        } else if (Utf8_continues(character.bytes, character.count, byte)) {
-            character.bytes[character.count++] = byte;
-            if (character.count == Utf8_length(character.bytes[0])) {
-                character.handed = 1;
-                return character.bytes[0];
-            }
-        } else {
-            Keep_bytes(character.bytes, character.count);
-            character.count = 0;
-            continue; // the byte is read again, as the start of what follows
+            bytes[count++] = static_cast<unsigned char>(next);
         }
-        key = Read_byte();
+        if (count == length || !Typed_into_the_line(bytes[0])) {
+            return Hand_over(bytes, count);
+        }
+        char text[5] = {};
+        std::memcpy(text, bytes, static_cast<std::size_t>(count));
+        rl_insert_text(text);
     }
 }
 
@@ -821,8 +845,9 @@ bool Open_line_editor(Line_editor *editor) {
     quiet_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
     const char *codeset = nl_langinfo(CODESET);
     utf8_text = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-    character.count = 0;
-    character.handed = 0;
+    ahead.count = 0;
+    ahead.handed = 0;
+    pushed_back = -1;
     rl_readline_name = "rectworld";
     rl_instream = stdin;
     rl_outstream = stdout;
@@ -865,55 +890,15 @@ bool Line_editor_has_colours(const Line_editor *editor) {
     return editor->open && tgetnum("Co") >= 8;
 }
 
-// readline's own: the line being typed, kept while the history is walked.
-// It may share its undo list with a line of the history, and frees it as
-// its own when the next line starts; the line of the history is then left
-// pointing at freed memory.
-extern "C" HIST_ENTRY *_rl_saved_line_for_history;
-extern "C" int _rl_free_saved_history_line(void);
-
-// Makes the kept line the only holder of its undo list.
-static void Unshare_kept_line() {
-    const HIST_ENTRY *kept = _rl_saved_line_for_history;
-    HIST_ENTRY **lines = history_list();
-    if (kept == nullptr || kept->data == nullptr || lines == nullptr) {
-        return;
-    }
-    for (int i = 0; lines[i] != nullptr; ++i) {
-        if (lines[i]->data == kept->data) {
-            lines[i]->data = nullptr;
-        }
-    }
-}
-
-// Frees the session's lines and what readline keeps to undo edits of them.
-// Two lines may share one undo list, so each list is freed once, as the
-// current line's: readline then forgets it wherever it stands.
-static void Forget_history() {
-    Unshare_kept_line();
-    _rl_free_saved_history_line();
-    rl_free_undo_list();
-    for (;;) {
-        HIST_ENTRY **lines = history_list();
-        UNDO_LIST *kept = nullptr;
-        for (int i = 0; lines != nullptr && lines[i] != nullptr && kept == nullptr; ++i) {
-            kept = static_cast<UNDO_LIST *>(lines[i]->data);
-        }
-        if (kept == nullptr) {
-            break;
-        }
-        rl_undo_list = kept;
-        rl_free_undo_list();
-    }
-    clear_history();
-}
-
 void Close_line_editor(Line_editor *editor) {
     if (!editor->open) {
         return;
     }
     std::free(editor->line);
-    Forget_history();
+    // The session's history stays readline's, reachable until the program
+    // ends: readline 8.2 may leave a line of it pointing at an undo list it
+    // has freed, or at the tail of another's, so that freeing the history
+    // can free memory twice.
     Give_signals_back();
     tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
     *editor = CLOSED_LINE_EDITOR;
@@ -943,7 +928,6 @@ const char *Edit_line(Line_editor *editor, long *size) {
         window_changed = 0;
         Fit_screen();
         editor->line = readline(editor->prompt);
-        Unshare_kept_line();
     }
     if (editor->line == nullptr) {
         *size = editor->error != 0 ? -1 : 0;

@@ -149,8 +149,13 @@ long Setting(const char *name, long otherwise) {
 //   keys HEX
 //   resize ROWS COLUMNS
 //   stop MICROSECONDS        (SIGSTOP, then SIGCONT after that long)
-//   enter                    (Ctrl-G twice and Enter: a prompt must follow)
+//   enter                    (Ctrl-G twice and Enter, then QUESTION: its
+//                             answer must follow within 5 s)
 using Case = std::vector<std::string>;
+
+// What the fuzzer asks after every burst, and the refusal that answers it.
+const std::string QUESTION = "create 1,99+3,3";
+const std::string ANSWER = "Invalid \"y\" coordinate";
 
 std::string Hex(const std::string &bytes) {
     static const char DIGITS[] = "0123456789abcdef";
@@ -226,6 +231,7 @@ bool Play_case(const Case &steps, std::chrono::steady_clock::time_point end) {
     // Counted, not at the end: where the prompt ends at the window's edge,
     // readline moves the cursor after it.
     EXPECT_TRUE(Read_until_count(child, PROMPT_LINE, 1, PATIENCE)) << "no first prompt";
+    bool ended = false;
     for (std::size_t i = 0;
          i < steps.size() && !testing::Test::HasFailure() && std::chrono::steady_clock::now() < end;
          ++i) {
@@ -241,18 +247,37 @@ bool Play_case(const Case &steps, std::chrono::steady_clock::time_point end) {
             usleep(first);
             kill(child.pid, SIGCONT);
         } else if (step == "enter") {
-            const std::size_t prompts = Occurrences(child.output, PROMPT_LINE);
-            Send(child, "\x07\x07\r");
-            EXPECT_TRUE(Read_until_count(child, PROMPT_LINE, prompts + 1, std::chrono::seconds(5)))
-                << "no prompt after Enter at step " << i + 1;
+            // The line of the burst, then a line whose refusal is told in
+            // words that no redraw of readline's can break up.
+            const std::size_t answers = Occurrences(child.output, ANSWER);
+            Send(child, "\x07\x07\r\x07\x07\x15" + QUESTION + "\r");
+            if (!Read_until_count(child, ANSWER, answers + 1, std::chrono::seconds(5))) {
+                // Keys may make an exit (Tab completes "e" to "exit"): the
+                // run must then have ended as an exit ends it.
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                Read read;
+                do {
+                    read = Read_more(child, deadline);
+                } while (read == Read::SOME);
+                ended = read == Read::END;
+                EXPECT_TRUE(ended) << "no answer after Enter at step " << i + 1;
+                break;
+            }
         }
     }
-    Send(child, "\x07\x07\x15"
-                "exit\r");
+    if (!ended) {
+        Send(child, "\x07\x07\x15"
+                    "exit\r");
+    }
     EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));
     const Ending ending = Finish(child);
     EXPECT_EQ(ending.status, 0);
     EXPECT_EQ(ending.errors, "");
+    if (testing::Test::HasFailure()) {
+        const std::size_t shown = std::min<std::size_t>(child.output.size(), 800);
+        ADD_FAILURE() << "the terminal's last bytes: "
+                      << testing::PrintToString(child.output.substr(child.output.size() - shown));
+    }
     return !testing::Test::HasFailure();
 }
 
