@@ -409,12 +409,54 @@ static void Before_key(int key) {
     }
 }
 
+// ---- What readline keeps to undo edits ----
+// readline 8.2 loses track of its undo lists once lines of the history hold
+// them. The line kept while the history is walked may come to share its
+// list with a line of the history, free it as its own when the next line
+// starts (after Ctrl-O), and leave the line of the history pointing at freed
+// memory, which it frees again later. So before every key the kept line is
+// made the only holder of its list, and the history is never freed: it
+// stays readline's, reachable, until the program ends. Both steps compare
+// pointers only, as a line of the history may hold one to freed memory.
+
+// readline's own, declared in none of its headers: the line being typed,
+// kept while the history is walked.
+extern "C" HIST_ENTRY *_rl_saved_line_for_history;
+
+static void Unshare_kept_line() {
+    const HIST_ENTRY *kept = _rl_saved_line_for_history;
+    if (kept == nullptr || kept->data == nullptr) {
+        return;
+    }
+    HIST_ENTRY **lines = history_list();
+    for (int i = 0; lines != nullptr && lines[i] != nullptr; ++i) {
+        if (lines[i]->data == kept->data) {
+            lines[i]->data = nullptr;
+        }
+    }
+}
+
+// readline's own, declared in none of its headers: the context of the
+// non-incremental search under way, which readline 8.2 does not free when
+// the search is given up; it is freed at the next key read outside one.
+extern "C" void *_rl_nscxt;
+extern "C" void _rl_scxt_dispose(void *context, int flags);
+
+static void Free_abandoned_search() {
+    if (_rl_nscxt != nullptr && !RL_ISSTATE(RL_STATE_NSEARCH)) {
+        _rl_scxt_dispose(_rl_nscxt, 0);
+        _rl_nscxt = nullptr;
+    }
+}
+
 // readline's getc: one key at a time. In UTF-8, readline drops a byte that
 // starts no character or breaks one off. Where readline would type such
 // bytes into the line, they go into it as they came, so that the line holds
 // what a pipe would give the program; anywhere else (a search, say) they are
 // keys like any other.
 static int Read_key(FILE *) {
+    Free_abandoned_search();
+    Unshare_kept_line();
     if (ahead.handed < ahead.count) {
         return ahead.bytes[ahead.handed++];
     }
@@ -895,10 +937,7 @@ void Close_line_editor(Line_editor *editor) {
         return;
     }
     std::free(editor->line);
-    // The session's history stays readline's, reachable until the program
-    // ends: readline 8.2 may leave a line of it pointing at an undo list it
-    // has freed, or at the tail of another's, so that freeing the history
-    // can free memory twice.
+    Free_abandoned_search();
     Give_signals_back();
     tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
     *editor = CLOSED_LINE_EDITOR;
