@@ -194,14 +194,22 @@ bool Wait_for_state(pid_t pid, char state) {
     return false;
 }
 
+// Starts rectworld at its prompt and types half a creation, "create 1,1",
+// which "+3,3" and Enter make whole. Returns whether the keys were shown.
+bool Start_with_half_a_line(Child &child) {
+    if (!Start_at_prompt(child)) {
+        return false;
+    }
+    Send(child, "create 1,1");
+    return Read_until(child, "1,1", PATIENCE);
+}
+
 // A shell puts its own modes on the terminal while the program is stopped;
 // on continuing, the program takes its own again and draws its line anew.
 TEST(Stops, AContinueTakesTheTerminalBackAndRedrawsTheLine) {
     REQUIRE_EDITING();
     Child child;
-    ASSERT_TRUE(Start_at_prompt(child));
-    Send(child, "create 1,1");
-    ASSERT_TRUE(Read_until(child, "1,1", PATIENCE));
+    ASSERT_TRUE(Start_with_half_a_line(child));
     termios editing{};
     tcgetattr(child.terminal, &editing);
     EXPECT_EQ(editing.c_lflag & ICANON, 0u);
@@ -226,9 +234,7 @@ TEST(Stops, AContinueTakesTheTerminalBackAndRedrawsTheLine) {
 TEST(Stops, CtrlZWithNoShellLeavesTheProgramEditing) {
     REQUIRE_EDITING();
     Child child;
-    ASSERT_TRUE(Start_at_prompt(child));
-    Send(child, "create 1,1");
-    ASSERT_TRUE(Read_until(child, "1,1", PATIENCE));
+    ASSERT_TRUE(Start_with_half_a_line(child));
     // The terminal throws away what was typed but not yet read when it
     // sends a signal, so the keys are read before Ctrl-Z comes.
     Send(child, "\x1a");
