@@ -409,30 +409,145 @@ static void Before_key(int key) {
     }
 }
 
-// ---- What readline keeps to undo edits ----
-// readline 8.2 loses track of its undo lists once lines of the history hold
-// them. The line kept while the history is walked may come to share its
-// list with a line of the history, free it as its own when the next line
-// starts (after Ctrl-O), and leave the line of the history pointing at freed
-// memory, which it frees again later. So before every key the kept line is
-// made the only holder of its list, and the history is never freed: it
-// stays readline's, reachable, until the program ends. Both steps compare
-// pointers only, as a line of the history may hold one to freed memory.
+// ---- Walking the history ----
+// readline 8.2 loses track of the undo lists it keeps in the lines of its
+// history once a line brought back from it is edited: double frees and
+// leaks. So the program walks the history itself. readline's own place in
+// the history stays past the newest line, where it keeps no undo list, and
+// a line brought back is put in as new text with nothing to undo. When one
+// of readline's own commands moves that place (a search, say), the program
+// takes the walk over before the next key.
 
 // readline's own, declared in none of its headers: the line being typed,
-// kept while the history is walked.
+// kept while readline walks the history, and what frees it and undo lists.
 extern "C" HIST_ENTRY *_rl_saved_line_for_history;
+extern "C" int _rl_free_saved_history_line(void);
+extern "C" void _rl_free_undo_list(UNDO_LIST *list);
 
-static void Unshare_kept_line() {
-    const HIST_ENTRY *kept = _rl_saved_line_for_history;
-    if (kept == nullptr || kept->data == nullptr) {
+static struct {
+    int back; // how many lines back the line shown is; 0 is the line typed
+    // Each line's text as edited since the line began, or null where it is
+    // as it was: the history itself stays as it is.
+    char *edited[HISTORY_SIZE + 1];
+    long next; // after Ctrl-O, the index (history_get's) to show next, or 0
+} walk;
+
+static const char *Text_of(int back) {
+    if (walk.edited[back] != nullptr) {
+        return walk.edited[back];
+    }
+    return back == 0 ? "" : history_get(history_base + history_length - back)->line;
+}
+
+// Keeps `text` as what the line `back` lines back now holds; false when
+// the memory cannot be had.
+static bool Keep(int back, const char *text) {
+    if (std::strcmp(text, Text_of(back)) == 0) {
+        return true;
+    }
+    const std::size_t size = std::strlen(text) + 1;
+    auto *copy = static_cast<char *>(Allocate(size));
+    if (copy == nullptr) {
+        return false;
+    }
+    std::memcpy(copy, text, size);
+    Release(walk.edited[back]);
+    walk.edited[back] = copy;
+    return true;
+}
+
+static void Forget_edits() {
+    for (char *&text : walk.edited) {
+        Release(text);
+        text = nullptr;
+    }
+    walk.back = 0;
+}
+
+// Shows the line `back` lines back, clamped to the history, keeping the
+// edits of the line it leaves. Does nothing when the memory cannot be had.
+static void Show_line(int back) {
+    back = back < 0 ? 0 : back > history_length ? history_length : back;
+    if (back == walk.back || !Keep(walk.back, rl_line_buffer)) {
         return;
     }
-    HIST_ENTRY **lines = history_list();
-    for (int i = 0; lines != nullptr && lines[i] != nullptr; ++i) {
-        if (lines[i]->data == kept->data) {
+    rl_replace_line(Text_of(back), 1);
+    // Where readline's own history commands leave the cursor.
+    const bool vi_command = rl_editing_mode == 0 && rl_get_keymap() != vi_insertion_keymap;
+    rl_point = vi_command ? 0 : rl_end;
+    rl_mark = 0;
+    walk.back = back;
+}
+
+static int Previous_line(int count, int) {
+    Show_line(walk.back + count);
+    return 0;
+}
+
+static int Next_line(int count, int) {
+    Show_line(walk.back - count);
+    return 0;
+}
+
+static int Oldest_line(int, int) {
+    Show_line(history_length);
+    return 0;
+}
+
+static int Typed_line(int, int) {
+    Show_line(0);
+    return 0;
+}
+
+// Ctrl-O: runs the line, and the next line starts as the one after it.
+static int Run_and_show_next(int, int key) {
+    walk.next = walk.back > 0 ? history_base + history_length - walk.back + 1 : 0;
+    return rl_newline(1, key);
+}
+
+// readline's startup hook: every line starts as a new line with the
+// history as it was, or after Ctrl-O as the line after the one run.
+static int Start_walk() {
+    Forget_edits();
+    const long next = walk.next;
+    walk.next = 0;
+    if (next != 0) {
+        Show_line(static_cast<int>(history_base + history_length - next));
+    }
+    return 0;
+}
+
+// Before every key outside a search: where a command of readline's own has
+// moved its place in the history, the walk goes on from the line it shows,
+// its place goes back past the newest line, and no line of the history
+// keeps an undo list (the line shown keeps the one it is edited with).
+static void Take_over_the_walk() {
+    if (RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH)) {
+        return;
+    }
+    HIST_ENTRY *kept = _rl_saved_line_for_history;
+    const int place = where_history();
+    if (place < history_length) {
+        HIST_ENTRY **lines = history_list();
+        for (int i = 0; i < history_length; ++i) {
+            auto *list = static_cast<UNDO_LIST *>(lines[i]->data);
+            if (list != nullptr && list != rl_undo_list) {
+                _rl_free_undo_list(list);
+            }
             lines[i]->data = nullptr;
         }
+        // The line the command left is kept as it was when it began.
+        if (kept != nullptr) {
+            Keep(walk.back, kept->line);
+        }
+        walk.back = history_length - place;
+        history_set_pos(history_length);
+    }
+    if (kept != nullptr) {
+        if (kept->data == rl_undo_list) {
+            kept->data = nullptr;
+        }
+        _rl_free_saved_history_line();
     }
 }
 
@@ -456,7 +571,7 @@ static void Free_abandoned_search() {
 // keys like any other.
 static int Read_key(FILE *) {
     Free_abandoned_search();
-    Unshare_kept_line();
+    Take_over_the_walk();
     if (ahead.handed < ahead.count) {
         return ahead.bytes[ahead.handed++];
     }
@@ -598,7 +713,6 @@ static const char *const SETTINGS[][2] = {
     {"input-meta", "on"},
     {"output-meta", "on"},
     {"convert-meta", "off"},
-    {"completion-ignore-case", "on"},
     // readline rings its bell on standard error, where the program writes
     // nothing of its own.
     {"bell-style", "none"},
@@ -616,35 +730,116 @@ static const char *const ENFORCED_SETTINGS[][2] = {
 static const char *const PASTE_MARKERS[] = {"\\e[200~", "\\e[201~"};
 
 // ---- Completion ----
+// The program completes its own words and shows what each command takes.
+// None of readline's completing commands stays bound: they leak what they
+// list in some windows, and could only complete file names anyway.
 
-static const char *const COMMAND_WORDS[] = {"create", "moveright", "moveleft",
-                                            "delete", "help",      "exit"};
+static const struct {
+    const char *word;
+    const char *form; // what follows the word
+} COMMANDS[] = {
+    {"create", " x,y+l,h"}, {"moveright", " x,y+p"},
+    {"moveleft", " x,y+p"}, {"delete", " x,y"},
+    {"help", ""},           {"exit", ""},
+};
 
-static char *Next_command_word(const char *text, int state) {
-    static std::size_t next;
-    if (state == 0) {
-        next = 0;
-    }
-    const std::size_t size = std::strlen(text);
-    while (next < std::size(COMMAND_WORDS)) {
-        const char *word = COMMAND_WORDS[next++];
-        if (strncasecmp(word, text, size) == 0) {
-            // readline frees each match with free().
-            return strdup(word);
-        }
-    }
-    return nullptr;
+// Writes `text` on a line of its own under the line being edited, which
+// readline then draws again.
+static void Show_under_the_line(const char *text) {
+    rl_crlf();
+    std::fputs(text, rl_outstream);
+    rl_crlf();
+    rl_on_new_line();
 }
 
-// Tab completes the command word; anything after it has nothing to complete.
-static char **Complete(const char *text, int start, int) {
-    rl_attempted_completion_over = 1;
-    for (int i = 0; i < start; ++i) {
-        if (!Is_space(static_cast<unsigned char>(rl_line_buffer[i]))) {
-            return nullptr;
+// Lists the command words that begin with the `size` bytes of `prefix`.
+static void List_words(const char *prefix, int size) {
+    char list[128] = "";
+    for (const auto &command : COMMANDS) {
+        if (strncasecmp(command.word, prefix, static_cast<std::size_t>(size)) == 0) {
+            std::strcat(list, *list != '\0' ? "  " : "");
+            std::strcat(list, command.word);
         }
     }
-    return rl_completion_matches(text, Next_command_word);
+    Show_under_the_line(list);
+}
+
+static int Complete_word(int, int);
+
+// Tab. On the command word, at its end: completes it, with the space after
+// it once one word matches, and a second Tab lists the words that match.
+// Past the word: shows the command's form. Never types a tab.
+static int Complete_word(int, int) {
+    int start = 0;
+    while (start < rl_end && Is_space(static_cast<unsigned char>(rl_line_buffer[start]))) {
+        ++start;
+    }
+    int end = start;
+    while (end < rl_end && !Is_space(static_cast<unsigned char>(rl_line_buffer[end]))) {
+        ++end;
+    }
+    const char *prefix = rl_line_buffer + start;
+    const int size = end - start;
+    if (rl_point > end) {
+        for (const auto &command : COMMANDS) {
+            if (size == static_cast<int>(std::strlen(command.word)) &&
+                strncasecmp(command.word, prefix, static_cast<std::size_t>(size)) == 0) {
+                char usage[64];
+                std::snprintf(usage, sizeof usage, "%s%s", command.word, command.form);
+                Show_under_the_line(usage);
+            }
+        }
+        return 0;
+    }
+    if (rl_point != end) {
+        return 0;
+    }
+    // What every match shares, a word if it is the only one.
+    const char *shared = nullptr;
+    int shared_size = 0;
+    int matches = 0;
+    for (const auto &command : COMMANDS) {
+        if (strncasecmp(command.word, prefix, static_cast<std::size_t>(size)) != 0) {
+            continue;
+        }
+        if (matches++ == 0) {
+            shared = command.word;
+            shared_size = static_cast<int>(std::strlen(shared));
+        }
+        while (shared_size > 0 &&
+               strncasecmp(shared, command.word, static_cast<std::size_t>(shared_size)) != 0) {
+            --shared_size;
+        }
+    }
+    if (matches == 0) {
+        return 0;
+    }
+    if (matches > 1 && shared_size == size) {
+        if (rl_last_func == Complete_word) {
+            List_words(prefix, size);
+        }
+        return 0;
+    }
+    char completed[16];
+    std::snprintf(completed, sizeof completed, "%.*s%s", shared_size, shared,
+                  matches == 1 && (end == rl_end || rl_line_buffer[end] != ' ') ? " " : "");
+    rl_begin_undo_group();
+    rl_delete_text(start, end);
+    rl_point = start;
+    rl_insert_text(completed);
+    rl_end_undo_group();
+    if (matches == 1 && end < rl_end && rl_line_buffer[rl_point] == ' ') {
+        ++rl_point;
+    }
+    return 0;
+}
+
+// Ctrl-D where readline would list completions: at the end of a line.
+static int Delete_or_list(int count, int key) {
+    if (rl_end != 0 && rl_point == rl_end) {
+        return Complete_word(count, key);
+    }
+    return rl_delete(count, key);
 }
 
 // ---- The user's settings ----
@@ -834,6 +1029,47 @@ static void Unbind_endless_macros(Keymap top, Keymap map, Keymap before, int dep
     }
 }
 
+static int Read_settings_again(int, int);
+
+// readline's commands that the program does its own way, wherever the
+// settings bind them.
+static const struct {
+    rl_command_func_t *theirs;
+    rl_command_func_t *ours;
+} OWN_COMMANDS[] = {
+    {rl_get_previous_history, Previous_line},
+    {rl_get_next_history, Next_line},
+    {rl_beginning_of_history, Oldest_line},
+    {rl_end_of_history, Typed_line},
+    {rl_operate_and_get_next, Run_and_show_next},
+    {rl_complete, Complete_word},
+    {rl_possible_completions, Complete_word},
+    {rl_insert_completions, Complete_word},
+    {rl_menu_complete, Complete_word},
+    {rl_backward_menu_complete, Complete_word},
+    {rl_vi_complete, Complete_word},
+    {rl_delete_or_show_completions, Delete_or_list},
+    // readline would read the settings as it reads them at its start.
+    {rl_re_read_init_file, Read_settings_again},
+};
+
+// Binds the program's commands in `map`, and the maps below it, in place of
+// readline's.
+static void Use_own_commands(Keymap map, int depth) {
+    for (int key = 0; key < KEYMAP_SIZE; ++key) {
+        KEYMAP_ENTRY &entry = map[key];
+        if (entry.type == ISKMAP && depth < INCLUDE_DEPTH) {
+            Use_own_commands(Keymap_below(map, key), depth + 1);
+        } else if (entry.type == ISFUNC) {
+            for (const auto &command : OWN_COMMANDS) {
+                if (entry.function == command.theirs) {
+                    entry.function = command.ours;
+                }
+            }
+        }
+    }
+}
+
 // The user's settings, on top of the program's and under the enforced ones.
 static void Read_user_settings() {
     static const char *const TOP_KEYMAPS[] = {"emacs", "vi-insert", "vi-command"};
@@ -856,7 +1092,13 @@ static void Read_user_settings() {
         for (const char *marker : PASTE_MARKERS) {
             rl_bind_keyseq_in_map(marker, Do_nothing, rl_get_keymap_by_name(name));
         }
+        Use_own_commands(rl_get_keymap_by_name(name), 0);
     }
+}
+
+static int Read_settings_again(int, int) {
+    Read_user_settings();
+    return 0;
 }
 
 // readline reads the user's settings itself as it starts; it is made to
@@ -901,7 +1143,7 @@ bool Open_line_editor(Line_editor *editor) {
     rl_getc_function = Read_key;
     rl_prep_term_function = Enter_line;
     rl_deprep_term_function = Leave_line;
-    rl_attempted_completion_function = Complete;
+    rl_startup_hook = Start_walk;
     for (const auto &setting : SETTINGS) {
         rl_variable_bind(setting[0], setting[1]);
     }
@@ -938,6 +1180,8 @@ void Close_line_editor(Line_editor *editor) {
     }
     std::free(editor->line);
     Free_abandoned_search();
+    Forget_edits();
+    walk.next = 0;
     Give_signals_back();
     tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
     *editor = CLOSED_LINE_EDITOR;

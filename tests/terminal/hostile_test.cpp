@@ -343,6 +343,49 @@ TEST(WaysOut, AnEditedHistoryLineLeaksNothing) {
     Expect_clean_exit(child);
 }
 
+// ---- The history ----
+
+// Three refused lines, oldest first. A row's keys make a creation of them
+// only if each key walked the history as it should.
+const char *const HISTORY[] = {"1,1+3,3", "create 1,1+3", "reate 1,1+3,3"};
+
+class HistoryKeys : public testing::TestWithParam<Keys> {};
+
+TEST_P(HistoryKeys, WalkTheHistoryAndLeakNothing) {
+    REQUIRE_EDITING();
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
+    for (const char *line : HISTORY) {
+        ASSERT_TRUE(Play(child, std::string(line) + "\r"));
+    }
+    Send(child, GetParam().typed + "\r");
+    EXPECT_TRUE(Read_until_count(child, "X 1 X", 1, PATIENCE))
+        << testing::PrintToString(child.output);
+    Expect_clean_exit(child);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, HistoryKeys,
+    testing::Values(Keys{"up_brings_back_the_newest_line", "\x1b[A\x01"
+                                                           "c"},
+                    Keys{"up_twice_the_line_before_it", "\x1b[A\x1b[A,3"},
+                    Keys{"ctrl_p_and_ctrl_n", "\x10\x10\x10\x0e\x0e\x01"
+                                              "c"},
+                    Keys{"down_comes_back_to_the_line_typed",
+                         "create 1,1+3,3\x1b[A\x1b[A\x1b[B\x1b[B"},
+                    Keys{"down_past_the_line_typed_keeps_it", "create 1,1+3,3\x1b[B"},
+                    Keys{"alt_less_than_the_oldest", "\x1b<\x01"
+                                                     "create "},
+                    Keys{"alt_greater_than_the_line_typed", "create 1,1+3,3\x1b<\x1b>"},
+                    Keys{"an_edit_is_kept_while_the_walk_goes_on", "\x1b[A\x1b[A,3\x1b[A\x1b[B"},
+                    Keys{"the_next_line_walks_the_history_as_it_was",
+                         "\x1b[A\x1b[A,9\x1b[B\x1b[B\r\x1b[A\x1b[A,3"},
+                    Keys{"ctrl_o_runs_a_line_and_shows_the_next", "\x1b[A\x1b[A\x1b[A\x0f,3"},
+                    Keys{"down_after_a_search_goes_on_from_its_line", "\x12"
+                                                                      "1,1+3\x12\x12\x0a\x1b[B,3"},
+                    Keys{"alt_p_finds_a_line", "\x1bpcreate 1\r\x05,3"}),
+    Row_name<Keys>);
+
 // ---- Pastes ----
 
 TEST(Pastes, AStrayStartOfPasteSwallowsNothing) {

@@ -297,6 +297,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "create 1,1\x1b[5~\x1b[24~\x1b[1;5P+3,3"},
                     Keys{"tab_completes_the_command_word", "cr\t1,1+3,3"},
                     Keys{"tab_after_the_command_word_inserts_nothing", "create 1,1\t+3,3"},
+                    Keys{"tab_completes_whatever_the_case", "  CR\t1,1+3,3"},
+                    Keys{"tab_after_a_whole_word_adds_its_space", "create\t1,1+3,3"},
+                    Keys{"tab_inside_the_word_inserts_nothing", "creat\x02\t\x05"
+                                                                "e 1,1+3,3"},
                     Keys{"alt_enter_keeps_the_emacs_keys", "\x1b\rreate 1,1+3,3\x01"
                                                            "c"},
                     Keys{"insert_keeps_inserting", "reate 1,1+3,3\x01\x1b[2~c"},
@@ -305,6 +309,34 @@ INSTANTIATE_TEST_SUITE_P(
                     Keys{"ctrl_s_freezes_nothing", "\x13\x07"
                                                    "create 1,1+3,3"}),
     Row_name<Keys>);
+
+// What Tab shows under the line, the line itself left as it was.
+TEST(Person, TabListsTheWordsThatMatchAndShowsACommandsForm) {
+    REQUIRE_EDITING();
+    Child child = Start_person({"NO_COLOR=1"});
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    const struct {
+        const char *typed;
+        const char *shown;
+    } rows[] = {
+        {"mo\t\t", "\r\nmoveright  moveleft\r\n"},
+        {"\t\t", "\r\ncreate  moveright  moveleft  delete  help  exit\r\n"},
+        {"create \t", "\r\ncreate x,y+l,h\r\n"},
+        {"MoveLeft 3\t", "\r\nmoveleft x,y+p\r\n"},
+        {"delete 1,1\x02\x02\t", "\r\ndelete x,y\r\n"},
+    };
+    for (const auto &row : rows) {
+        child.output.clear();
+        Send(child, std::string(row.typed));
+        EXPECT_TRUE(Read_until_count(child, row.shown, 1, PATIENCE))
+            << row.typed << ": " << testing::PrintToString(child.output);
+        // readline draws the prompt and the line again under what it shows.
+        EXPECT_TRUE(Read_until_count(child, PROMPT_LINE, 1, PATIENCE)) << row.typed;
+        Send(child, "\x05\x15");
+    }
+    Send(child, "exit\r");
+    EXPECT_EQ(Finish(child).status, 0);
+}
 
 TEST(Person, BytesAbove127AreKeptWhateverTheLocale) {
     REQUIRE_EDITING();
