@@ -1,17 +1,34 @@
 #!/usr/bin/env bash
-# Installs the release build under a throwaway prefix and reads its manual
-# page there; then builds the Debian package, checks what it holds and that
-# lintian accepts it, installs it on this machine, runs the self-test and
-# reads the manual page from the installed paths, removes it, and checks that
-# nothing is left, not even a formatted page in man's cache. The package
-# needs root (dpkg -i): without it that part is skipped (exit 77).
+# Follows the README's Install section in its order: installs the release
+# build under a throwaway prefix, builds the Debian package and, as root,
+# installs it, then undoes the first install; checks that the undo removed
+# all it wrote and the folders it made, and left the package in place. Then
+# checks what the package holds, that lintian accepts it, that it runs its
+# self-test and shows its manual page, and that removing it leaves nothing,
+# not even a formatted page in man's cache. Without root (dpkg -i) the
+# package's part is skipped (exit 77). An interrupted or failed check
+# removes the package it installed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 cmake --preset release >/dev/null
 cmake --build --preset release
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+top=$(mktemp -d)
+# Folders the install has to make, which the undo must remove again.
+prefix=$top/usr/local
+installed=false
+cleanup() {
+  if $installed; then
+    dpkg --purge rectworld >/dev/null 2>&1 || true
+  fi
+  rm -rf "$top"
+}
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# 1. cmake --install, as the README has it.
 cmake --install build/release --prefix "$prefix" >/dev/null
 for file in games/rectworld games/rectworld_selftest share/man/man6/rectworld.6.gz \
     share/man/man6/rectworld_selftest.6.gz share/doc/rectworld/copyright \
@@ -21,21 +38,35 @@ done
 MANPATH="$prefix/share/man" man -w 6 rectworld_selftest | xargs man -l -P cat 2>/dev/null |
   grep -q 'THE FOUR VERDICTS' ||
   { echo "man does not find the page installed under the prefix"; exit 1; }
-# The manifest lists every file the install made, so removing them undoes it.
-xargs rm -f <build/release/install_manifest.txt
-[ -z "$(find "$prefix" -type f)" ] || { echo "the install manifest misses:"; find "$prefix" -type f; exit 1; }
 echo "cmake --install puts both programs, both pages, the copyright and the changelog under the prefix"
 
-[ "$(id -u)" -eq 0 ] || { echo "not root: skipping the package test"; exit 77; }
-if dpkg-query -W -f='${Status}' rectworld 2>/dev/null | grep -q 'install ok'; then
-  echo "rectworld is installed already; the package test would replace it"
-  exit 1
-fi
-
+# 2. The package, which rewrites install_manifest.txt with its own files.
 (cd build/release && rm -f rectworld_*.deb && cpack -G DEB >/dev/null)
 version=$(sed -n 's/^project(rectworld VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 package=build/release/rectworld_${version}_$(dpkg --print-architecture).deb
 [ -f "$package" ] || { echo "no package $package"; ls build/release; exit 1; }
+root=false
+if [ "$(id -u)" -eq 0 ]; then
+  root=true
+  if dpkg-query -W -f='${Status}' rectworld 2>/dev/null | grep -q 'install ok'; then
+    echo "rectworld is installed already; the package test would replace it"
+    exit 1
+  fi
+  installed=true
+  dpkg -i "$package" >/dev/null
+fi
+
+# 3. The undo: nothing of the first install is left, the package stays.
+cmake --build build/release --target uninstall >/dev/null
+left=$(find "$top" -mindepth 1)
+[ -z "$left" ] || { echo "the uninstall left behind:"; echo "$left"; exit 1; }
+if $root; then
+  for file in /usr/games/rectworld /usr/games/rectworld_selftest /usr/share/man/man6/rectworld.6.gz; do
+    [ -f "$file" ] || { echo "the uninstall removed the package's $file"; exit 1; }
+  done
+fi
+echo "the uninstall removes what cmake --install wrote and made, and nothing of the package"
+$root || { echo "not root: skipping the package test"; exit 77; }
 
 # Both programs, both pages, the copyright and the changelog; folders aside,
 # nothing else.
@@ -61,8 +92,12 @@ report=$(lintian --pedantic --display-info --fail-on error,warning "${allowed[@]
 grep -v 'running with root privileges' <<<"$report" || true
 echo "lintian accepts $package"
 
-dpkg -i "$package"
-trap 'dpkg --purge rectworld >/dev/null 2>&1 || true; rm -rf "$prefix"' EXIT
+# The changelog's newest entry is of the package's version.
+changelog_version=$(dpkg-deb --fsys-tarfile "$package" |
+  tar -xOf - ./usr/share/doc/rectworld/changelog.gz | gzip -dc | sed -n '1s/^rectworld (\(.*\)).*/\1/p')
+[ "$changelog_version" = "$version" ] ||
+  { echo "the changelog's newest entry is of version $changelog_version, not $version"; exit 1; }
+
 /usr/games/rectworld_selftest >/dev/null
 printf 'create 1,1+3,3\nexit\n' | /usr/games/rectworld | grep -q 'X X X'
 # man finds the installed page; it is formatted from its file (man -l),
@@ -73,7 +108,7 @@ man -l -P cat "$page" 2>/dev/null | grep -q "rectworld ${version}" ||
   { echo "man rectworld does not show the installed page of version ${version}"; exit 1; }
 
 dpkg --purge rectworld
-trap 'rm -rf "$prefix"' EXIT
+installed=false
 for file in $files; do
   [ ! -e "${file#.}" ] || { echo "left behind: ${file#.}"; exit 1; }
 done
