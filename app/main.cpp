@@ -2,6 +2,7 @@
 ** rectworld: reads commands from standard input, plays each one on the
 ** rectangle world, and prints the world after every accepted command.
 */
+#include "command_line.h"
 #include "command_reader.h"
 #include "console.h"
 #include "draw_rectangle.h"
@@ -11,7 +12,19 @@
 #include <cstdio>
 #include <cstdlib>
 
-int main() {
+static const Program_description RECTWORLD = {
+    "rectworld",
+    "A console world of up to 10 labelled rectangles, each falling until it\n"
+    "rests on the floor or on another one. Commands are read from standard\n"
+    "input, one a line (type help at the prompt for the list); the world is\n"
+    "printed after each one. The manual: man 6 rectworld.\n",
+};
+
+int main(int argc, char *argv[]) {
+    const int answered = Answer_command_line(argc, argv, &RECTWORLD);
+    if (answered >= 0) {
+        return answered;
+    }
     // Standard output gets a large buffer that the console flushes only when
     // it is about to wait for input, so pictures leave in few large writes.
     static char output_buffer[1 << 16];

@@ -557,8 +557,28 @@ static void Take_over_the_walk() {
 extern "C" void *_rl_nscxt;
 extern "C" void _rl_scxt_dispose(void *context, int flags);
 
+// The undo list of the line typed before a non-incremental search. When the
+// search finds a line, readline 8.2 frees the line it kept but not that list;
+// so the list is held here from the search's first key, and freed at the
+// first key after it. A search given up then leaves its line with nothing to
+// undo, which is safe.
+static UNDO_LIST *undo_before_search = nullptr;
+
 static void Free_abandoned_search() {
-    if (_rl_nscxt != nullptr && !RL_ISSTATE(RL_STATE_NSEARCH)) {
+    const HIST_ENTRY *kept = _rl_saved_line_for_history;
+    if (RL_ISSTATE(RL_STATE_NSEARCH)) {
+        if (kept != nullptr && kept->data != nullptr && kept->data != rl_undo_list &&
+            undo_before_search == nullptr) {
+            undo_before_search = static_cast<UNDO_LIST *>(kept->data);
+            _rl_saved_line_for_history->data = nullptr;
+        }
+        return;
+    }
+    if (undo_before_search != nullptr) {
+        _rl_free_undo_list(undo_before_search);
+        undo_before_search = nullptr;
+    }
+    if (_rl_nscxt != nullptr) {
         _rl_scxt_dispose(_rl_nscxt, 0);
         _rl_nscxt = nullptr;
     }

@@ -4,6 +4,7 @@
 */
 #include "allocation.h"
 #include "aux.h"
+#include "command_line.h"
 #include "command_reader.h"
 #include "console.h"
 #include "draw_rectangle.h"
@@ -196,7 +197,18 @@ static const char *Verdict(int result) {
     return result == 0 ? "Sucess!" : "Failed.";
 }
 
-int main() {
+static const Program_description SELFTEST = {
+    "rectworld_selftest",
+    "Runs four fixed scenarios against rectworld's core and prints what the\n"
+    "core prints, then a verdict for each. It reads no input. The manual:\n"
+    "man 6 rectworld_selftest.\n",
+};
+
+int main(int argc, char *argv[]) {
+    const int answered = Answer_command_line(argc, argv, &SELFTEST);
+    if (answered >= 0) {
+        return answered;
+    }
     Coordinate *command = New_command_record();
     if (command == nullptr) {
         Finish_output("rectworld_selftest");

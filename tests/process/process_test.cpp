@@ -5,6 +5,7 @@
 */
 #include "expected_texts.h"
 #include "launcher.h"
+#include "row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,88 @@ Child Start_on_file(int input) {
     options.input_fd = input;
     return Launch(options);
 }
+
+// ---- The command line ----
+
+struct Command_line {
+    const char *name;
+    const char *program;
+    std::vector<std::string> arguments;
+    int status;
+    std::string printed; // the whole output, or its start where it ends with "..."
+};
+
+void PrintTo(const Command_line &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class CommandLine : public testing::TestWithParam<Command_line> {};
+
+// Either program answers --help and --version, refuses anything else, and
+// in no case reads its input: a command waits there that would be played.
+TEST_P(CommandLine, IsAnsweredBeforeAnyInputIsRead) {
+    const Command_line &row = GetParam();
+    Launch_options options = Plain_run(row.program);
+    options.arguments = row.arguments;
+    Child child = Launch(options);
+    Send(child, "create 1,1+3,3\n");
+    const Ending ending = Finish(child);
+    EXPECT_EQ(ending.status, row.status);
+    EXPECT_EQ(ending.errors, "");
+    if (row.printed.ends_with("...")) {
+        const std::string start = row.printed.substr(0, row.printed.size() - 3);
+        EXPECT_EQ(child.output.substr(0, start.size()), start);
+    } else {
+        EXPECT_EQ(child.output, row.printed);
+    }
+    EXPECT_EQ(child.output.find("Your command"), std::string::npos);
+}
+
+const std::string VERSION_LINE = " " RECTWORLD_VERSION "\nLicence: MIT...";
+const std::string HELP_LINE = " [--help | --version]\n...";
+
+INSTANTIATE_TEST_SUITE_P(
+    EitherProgram, CommandLine,
+    testing::Values(
+        Command_line{"help", RECTWORLD_PROGRAM, {"--help"}, 0, "Usage: rectworld" + HELP_LINE},
+        Command_line{"version", RECTWORLD_PROGRAM, {"--version"}, 0, "rectworld" + VERSION_LINE},
+        Command_line{"an_unknown_option",
+                     RECTWORLD_PROGRAM,
+                     {"-h"},
+                     2,
+                     "rectworld: unknown argument '-h'\n"
+                     "Try 'rectworld --help' for more information.\n"},
+        Command_line{"a_word",
+                     RECTWORLD_PROGRAM,
+                     {"create"},
+                     2,
+                     "rectworld: unknown argument 'create'\n"
+                     "Try 'rectworld --help' for more information.\n"},
+        Command_line{"an_option_and_more",
+                     RECTWORLD_PROGRAM,
+                     {"--version", "now"},
+                     2,
+                     "rectworld: unknown argument 'now'\n"
+                     "Try 'rectworld --help' for more information.\n"},
+        Command_line{"selftest_help",
+                     RECTWORLD_SELFTEST_PROGRAM,
+                     {"--help"},
+                     0,
+                     "Usage: rectworld_selftest" + HELP_LINE},
+        Command_line{"selftest_version",
+                     RECTWORLD_SELFTEST_PROGRAM,
+                     {"--version"},
+                     0,
+                     "rectworld_selftest" + VERSION_LINE},
+        Command_line{"selftest_unknown_option",
+                     RECTWORLD_SELFTEST_PROGRAM,
+                     {"--verbose"},
+                     2,
+                     "rectworld_selftest: unknown argument '--verbose'\n"
+                     "Try 'rectworld_selftest --help' for more information.\n"}),
+    Row_name<Command_line>);
+
+// ---- Pipes ----
 
 TEST(PipeClient, SeesEveryPromptBeforeTheProgramWaits) {
     Child child = Launch(Plain_run());

@@ -427,7 +427,7 @@ std::string Pipe_answer(const std::string &line) {
 
 class SameAsAPipe : public testing::TestWithParam<Keys> {};
 
-TEST_P(SameAsAPipe, TheTerminalRefusesTheLineAsAPipeDoes) {
+TEST_P(SameAsAPipe, RefusesTheLineAsAPipeDoes) {
     REQUIRE_EDITING();
     const std::string answer = Pipe_answer(GetParam().typed);
     ASSERT_NE(answer.find("nvalid"), std::string::npos) << answer;

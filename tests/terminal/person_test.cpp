@@ -92,7 +92,7 @@ void PrintTo(const Shrink &shrink, std::ostream *out) {
 
 class ShrinkingWindow : public testing::TestWithParam<Shrink> {};
 
-TEST_P(ShrinkingWindow, UnderALongLineLeavesTheEditorAnswering) {
+TEST_P(ShrinkingWindow, LeavesTheEditorAnswering) {
     REQUIRE_EDITING();
     Child child = Start_person({}, 80, 25);
     ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
@@ -267,7 +267,7 @@ class EditingKeys : public testing::TestWithParam<Keys> {};
 
 // Each line is a creation only if its key did what it should: any other
 // effect (nothing, another key's work) leaves a line that is refused.
-TEST_P(EditingKeys, EditTheLineAsTheyShould) {
+TEST_P(EditingKeys, EditTheLine) {
     REQUIRE_EDITING();
     Child child = Start_person({"NO_COLOR=1"});
     ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));

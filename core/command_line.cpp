@@ -1,0 +1,51 @@
+/*
+** The command line: the two options every program of a Debian system answers,
+** and a usage error for anything else, read before any input is.
+*/
+#include "command_line.h"
+
+#include "console.h"
+
+#include <cstdio>
+#include <cstring>
+
+#ifndef RECTWORLD_VERSION
+#error "the build gives the project's version"
+#endif
+
+// A usage error's status, as GNU programs and the shell's builtins have it.
+static constexpr int USAGE_ERROR = 2;
+
+#ifdef RECTWORLD_HAVE_READLINE
+static const char LICENCE[] = "Licence: MIT; this build links GNU readline, so it is\n"
+                              "distributed under the GPL, version 3 or later.\n";
+#else
+static const char LICENCE[] = "Licence: MIT.\n";
+#endif
+
+static const char OPTIONS[] = "\n"
+                              "  --help     show this text and exit\n"
+                              "  --version  show the version and exit\n";
+
+int Answer_command_line(int argc, const char *const argv[], const Program_description *program) {
+    if (argc <= 1) {
+        return -1;
+    }
+    const bool help = std::strcmp(argv[1], "--help") == 0;
+    const bool version = std::strcmp(argv[1], "--version") == 0;
+    int status = 0;
+    if (help && argc == 2) {
+        std::printf("Usage: %s [--help | --version]\n%s%s", program->name, program->summary,
+                    OPTIONS);
+    } else if (version && argc == 2) {
+        std::printf("%s " RECTWORLD_VERSION "\n%s", program->name, LICENCE);
+    } else {
+        // Refused on standard output, where everything the program says
+        // goes; standard error is kept for faults of the streams themselves.
+        const char *refused = help || version ? argv[2] : argv[1];
+        std::printf("%s: unknown argument '%s'\nTry '%s --help' for more information.\n",
+                    program->name, refused, program->name);
+        status = USAGE_ERROR;
+    }
+    return Finish_output(program->name) != 0 ? 1 : status;
+}
