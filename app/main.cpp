@@ -41,7 +41,7 @@ int main(int argc, char *argv[]) {
     // Where a person sits, lines are edited and the picture is coloured and
     // fits the window; everywhere else the program prints the same bytes.
     const bool person = Console_for_a_person(&console);
-    Picture_style style{false, false};
+    bool colours = false;
     if (person) {
         // The editor needs the user's character set to edit typed UTF-8
         // whole; nothing else the program does depends on the locale.
@@ -52,16 +52,13 @@ int main(int argc, char *argv[]) {
         // Colours where the terminal's description has them, unless the
         // user asks for none.
         const char *no_colour = std::getenv("NO_COLOR");
-        style.colours =
-            Console_has_colours(&console) && (no_colour == nullptr || *no_colour == '\0');
+        colours = Console_has_colours(&console) && (no_colour == nullptr || *no_colour == '\0');
     }
     Matrix matrix;
     while (Read_commands(&console, command) == 1) {
         if (person) {
             // The window may have changed since the last picture.
-            const int columns = Output_window_columns();
-            style.narrow = columns > 0 && columns < WIDE_PICTURE_COLUMNS;
-            Set_picture_style(style);
+            Set_picture_style(Style_for_window(Output_window_columns(), colours));
         }
         list = Apply_command(list, command, &matrix);
     }

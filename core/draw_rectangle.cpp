@@ -152,9 +152,17 @@ static const char EMPTY_ATTRIBUTES[] = "\033[0;2m";  // dim
 static const char RESET[] = "\033[0m";
 
 // A styled line: every cell may bring its attributes, none longer than an
-// id's colour, then its characters; a reset ends the line.
-static constexpr std::size_t STYLED_LINE =
-    1 + WORLD_COLUMNS * (sizeof "\033[0;95m" - 1 + 2) + sizeof RESET - 1;
+// id's colour, then its characters; a reset ends the line. Before the cells,
+// the row's number in its own attributes.
+static constexpr std::size_t STYLED_LINE = 1 + sizeof EMPTY_ATTRIBUTES - 1 + ROW_NUMBER_COLUMNS +
+                                           WORLD_COLUMNS * (sizeof "\033[0;95m" - 1 + 2) +
+                                           sizeof RESET - 1;
+// Under the picture: the two lines of the column ruler and the line that
+// says how many columns are hidden.
+static constexpr std::size_t RULER_LINE =
+    1 + sizeof EMPTY_ATTRIBUTES - 1 + ROW_NUMBER_COLUMNS + WIDE_PICTURE_COLUMNS + sizeof RESET - 1;
+static constexpr std::size_t HIDDEN_LINE = 128;
+static constexpr std::size_t STYLED_SIZE = STYLED_LINE * WORLD_ROWS + 2 * RULER_LINE + HIDDEN_LINE;
 
 namespace {
 
@@ -171,7 +179,7 @@ struct Drawn_picture {
 struct Drawing {
     Picture_style style;
     Drawn_picture plain;
-    char styled[STYLED_LINE * WORLD_ROWS];
+    char styled[STYLED_SIZE];
 };
 
 } // namespace
@@ -193,6 +201,20 @@ static constexpr Drawing Make_drawing() {
 
 static constinit Drawing drawing = Make_drawing();
 
+Picture_style Style_for_window(int columns, bool colours) {
+    Picture_style style;
+    style.colours = colours;
+    style.column_ruler = true;
+    const bool known = columns > 0;
+    // The widest form that fits, then the row numbers if they fit beside it:
+    // nothing is ever left to wrap.
+    style.narrow = known && columns < WIDE_PICTURE_COLUMNS;
+    const int picture = style.narrow ? WORLD_COLUMNS : WIDE_PICTURE_COLUMNS;
+    style.row_numbers = !known || columns >= picture + ROW_NUMBER_COLUMNS;
+    style.shown_columns = known && columns < WORLD_COLUMNS ? columns : WORLD_COLUMNS;
+    return style;
+}
+
 void Set_picture_style(Picture_style style) {
     drawing.style = style;
 }
@@ -213,16 +235,47 @@ static char *Put(char *out, const char *text) {
     return out + size;
 }
 
+// Puts the column ruler's line of the digit `place` (10: tens, 1: units)
+// under the shown cells, a tens digit of 0 left blank.
+static char *Put_ruler_line(char *out, const Picture_style &style, int place) {
+    *out++ = '\n';
+    if (style.colours) {
+        out = Put(out, EMPTY_ATTRIBUTES);
+    }
+    if (style.row_numbers) {
+        out = Put(out, "   ");
+    }
+    for (int column = 1; column <= style.shown_columns; ++column) {
+        const int digit = column / place % 10;
+        *out++ = place == 10 && digit == 0 ? ' ' : static_cast<char>('0' + digit);
+        if (!style.narrow) {
+            *out++ = ' ';
+        }
+    }
+    if (style.colours) {
+        out = Put(out, RESET);
+    }
+    return out;
+}
+
 // The picture as the style asks, put together whole: attributes before each
 // run of cells that look alike (every one starts with a reset, so none leaks
-// into the next), and one or two characters a cell.
+// into the next), one or two characters a cell, and the rulers.
 static void Draw_styled(const Matrix *matrix) {
     const Picture_style style = drawing.style;
     char *out = drawing.styled;
     for (std::int32_t row = WORLD_ROWS - 1; row >= 0; --row) {
         *out++ = '\n';
         const char *current = nullptr;
-        for (const std::int32_t cell : matrix->cells[row]) {
+        if (style.row_numbers) {
+            if (style.colours) {
+                out = Put(out, EMPTY_ATTRIBUTES);
+                current = EMPTY_ATTRIBUTES;
+            }
+            out += std::snprintf(out, ROW_NUMBER_COLUMNS + 1, "%2d ", row + 1);
+        }
+        for (std::int32_t column = 0; column < style.shown_columns; ++column) {
+            const std::int32_t cell = matrix->cells[row][column];
             if (style.colours) {
                 const char *attributes = Cell_attributes(cell);
                 if (attributes != current) {
@@ -239,11 +292,25 @@ static void Draw_styled(const Matrix *matrix) {
             out = Put(out, RESET);
         }
     }
+    if (style.column_ruler) {
+        out = Put_ruler_line(out, style, 10);
+        out = Put_ruler_line(out, style, 1);
+    }
+    if (style.shown_columns < WORLD_COLUMNS) {
+        // Cut at the window's edge too, in the smallest windows.
+        char hidden[32];
+        std::snprintf(hidden, sizeof hidden, "%d columns hidden",
+                      WORLD_COLUMNS - style.shown_columns);
+        out += std::snprintf(out, HIDDEN_LINE, "\n%s%.*s%s", style.colours ? EMPTY_ATTRIBUTES : "",
+                             style.shown_columns, hidden, style.colours ? RESET : "");
+    }
     std::fwrite(drawing.styled, 1, static_cast<std::size_t>(out - drawing.styled), stdout);
 }
 
 void Draw_matrix(const Matrix *matrix) {
-    if (drawing.style.colours || drawing.style.narrow) {
+    const Picture_style &style = drawing.style;
+    if (style.colours || style.narrow || style.row_numbers || style.column_ruler ||
+        style.shown_columns < WORLD_COLUMNS) {
         Draw_styled(matrix);
         return;
     }

@@ -36,14 +36,31 @@ struct Picture_style {
     // Terminal attributes on the same characters: borders bold, each
     // rectangle's inside and label in its id's colour, empty cells dim, and
     // a reset at the end of every line.
-    bool colours;
+    bool colours = false;
     // Each cell as its one character, without the space after it, for a
     // window narrower than the wide form.
-    bool narrow;
+    bool narrow = false;
+    // For reading coordinates off the screen: each row's number before it,
+    // and under the floor the columns' numbers, tens above units.
+    bool row_numbers = false;
+    bool column_ruler = false;
+    // How many cells of each row are shown, from the left: fewer than all
+    // only in a window too narrow even for the narrow form, where a line
+    // under the picture says how many are hidden.
+    int shown_columns = WORLD_COLUMNS;
 };
 
 // The columns of a line of the wide picture: every cell a character and a space.
 inline constexpr int WIDE_PICTURE_COLUMNS = 2 * WORLD_COLUMNS;
+
+// The columns a row's number takes before the row: two digits and a space.
+inline constexpr int ROW_NUMBER_COLUMNS = 3;
+
+// Returns the style for a person at a window `columns` wide (0 when it is not
+// known: the widest form), with colours or not: the rulers, the widest form
+// that fits, the row numbers where they fit beside it, and cut rows in a
+// window narrower than the world.
+Picture_style Style_for_window(int columns, bool colours);
 
 // Makes `style` how Draw_matrix draws from now on; plain and wide at the start.
 void Set_picture_style(Picture_style style);

@@ -233,14 +233,54 @@ std::vector<std::string> Last_picture(const std::string &output) {
     return lines;
 }
 
+// A person finds a rectangle's label on the screen, reads its cell's
+// coordinates off the rulers, and deletes the rectangle with them. At 80
+// columns the row numbers do not fit beside the picture, so only the column
+// is read there.
+TEST(Person, ReadsACellsCoordinatesOffTheRulersAndDeletesItsRectangle) {
+    REQUIRE_EDITING();
+    for (const int columns : {80, 120, 200}) {
+        Child child = Start_person({}, static_cast<unsigned short>(columns), 40);
+        ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+        Send(child, "create 37,1+5,4\r");
+        ASSERT_TRUE(Read_until_count(child, FULL_PROMPT, 2, PATIENCE));
+        const std::vector<std::string> lines = Last_picture(child.output);
+        ASSERT_EQ(lines.size(), 27u) << columns;
+        const std::size_t numbers = columns >= 83 ? 3 : 0;
+        int x = 0;
+        int y = 0;
+        for (std::size_t row = 0; row < 25 && x == 0; ++row) {
+            const std::size_t at = lines[row].find_first_of("0123456789", numbers);
+            if (at != std::string::npos) {
+                const char tens = lines[25][at];
+                x = (tens == ' ' ? 0 : tens - '0') * 10 + (lines[26][at] - '0');
+                y = numbers > 0 ? std::stoi(lines[row].substr(0, numbers))
+                                : 25 - static_cast<int>(row);
+            }
+        }
+        // The label is in the top-left inner cell.
+        EXPECT_EQ(x, 38) << columns;
+        EXPECT_EQ(y, 3) << columns;
+        Send(child, "delete " + std::to_string(x) + "," + std::to_string(y) + "\r");
+        ASSERT_TRUE(Read_until_count(child, FULL_PROMPT, 3, PATIENCE));
+        for (const std::string &line : Last_picture(child.output)) {
+            EXPECT_EQ(line.find('X'), std::string::npos) << columns << ": " << line;
+        }
+        Send(child, "exit\r");
+        EXPECT_EQ(Finish(child).status, 0);
+    }
+}
+
 TEST(Person, ThePictureFitsTheWindowAndABlankLineBringsThePromptBack) {
     REQUIRE_EDITING();
     Child child = Start_person({}, 80, 40);
     ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
     Send(child, "create 3,9+5,4\r");
     ASSERT_TRUE(Read_until_count(child, FULL_PROMPT, 2, PATIENCE));
+    // 80 columns: the narrow picture, no room for the row numbers, and the
+    // column ruler's two lines.
     const std::vector<std::string> narrow = Last_picture(child.output);
-    ASSERT_EQ(narrow.size(), 25u);
+    ASSERT_EQ(narrow.size(), 27u);
     for (const std::string &line : narrow) {
         EXPECT_EQ(line.size(), 80u) << line;
     }
@@ -250,9 +290,9 @@ TEST(Person, ThePictureFitsTheWindowAndABlankLineBringsThePromptBack) {
     Send(child, "create 20,1+3,3\r");
     ASSERT_TRUE(Read_until_count(child, FULL_PROMPT, 3, PATIENCE));
     const std::vector<std::string> wide = Last_picture(child.output);
-    ASSERT_EQ(wide.size(), 25u);
-    EXPECT_EQ(wide[24].size(), 160u);
-    EXPECT_EQ(wide[24].substr(0, 18), ". . X X X X X . . ");
+    ASSERT_EQ(wide.size(), 27u);
+    EXPECT_EQ(wide[24].size(), 163u);
+    EXPECT_EQ(wide[24].substr(0, 21), " 1 . . X X X X X . . ");
 
     // Enter on a blank line: the prompt's last line again, on a line of its own.
     child.output.clear();

@@ -53,8 +53,8 @@ keys() { tmux_ send-keys -t "$@"; }
 start basic "$program; echo \"status \$?\""
 wait_for basic "$prompt"
 keys basic 'create 3,9+5,4' Enter
-wait_for basic '^\. \. X X X X X \. '          # the rectangle, fallen to the floor
-wait_for basic '^\. \. X [0-9] + + X \. '      # its id and inner cells
+wait_for basic '^ [0-9] \. \. X X X X X \. '          # the rectangle, fallen to the floor
+wait_for basic '^ [0-9] \. \. X [0-9] + + X \. '      # its id and inner cells
 keys basic 'create 0,1+3,3' Enter
 wait_for basic 'Invalid "x" coordinate, notice that 1 <= x <= 80'
 keys basic 'exit' Enter
@@ -72,7 +72,7 @@ if [ "$editing" = ON ]; then
   keys edit Up
   wait_for edit "$prompt create 3,9+5,4\$"
   keys edit Left Left Left Left Left Left BSpace 2 0 Enter
-  wait_for edit '^\. \. X X X X X\( \.\)\{12\} X X X X X \. '
+  wait_for edit '^ [0-9] \. \. X X X X X\( \.\)\{12\} X X X X X \. '
   wait_for edit "$prompt" 10 3
   keys edit 'abc def' Left Left Left C-u           # back to the start of the line
   wait_for edit "$prompt def\$"
@@ -93,7 +93,7 @@ if [ "$editing" = ON ]; then
   keys jobs 'create 3,9+5,4 é'
   wait_for jobs "$prompt create 3,9+5,4 é\$"
   keys jobs BSpace Enter   # a trailing space is allowed; half of é is not
-  wait_for jobs '^\. \. X [0-9] + + X \. '
+  wait_for jobs '^ [0-9] \. \. X [0-9] + + X \. '
   keys jobs 'create 20,1+5'
   wait_for jobs "$prompt create 20,1+5\$"
   keys jobs C-z
@@ -102,7 +102,7 @@ if [ "$editing" = ON ]; then
   # fg redraws the prompt and the half-typed line, a second time on the screen.
   wait_for jobs "$prompt create 20,1+5\$" 10 2
   keys jobs ',4' Enter
-  wait_for jobs '^\. \. X X X X X\( \.\)\{12\} X X X X X \. '
+  wait_for jobs '^ [0-9] \. \. X X X X X\( \.\)\{12\} X X X X X \. '
   keys jobs 'exit' Enter
 fi
 

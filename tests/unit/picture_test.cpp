@@ -4,6 +4,7 @@
 */
 #include "capture.h"
 #include "draw_rectangle.h"
+#include "row_name.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +148,118 @@ TEST_F(Picture, TheNarrowPictureIsThePlainOneWithoutTheSpaceOfEachCell) {
         }
         EXPECT_EQ(std::regex_replace(narrow, std::regex("\x1b\\[[0-9;]*m"), ""), expected)
             << (colours ? "coloured" : "plain");
+    }
+}
+
+// ---- The rulers and the window ----
+
+struct Window_layout {
+    const char *name;
+    int columns;
+    bool narrow;
+    bool row_numbers;
+    int shown_columns;
+};
+
+void PrintTo(const Window_layout &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class WindowLayout : public testing::TestWithParam<Window_layout> {};
+
+// The widest form that fits, the row numbers only where they fit beside it,
+// and rows cut only below the world's 80 columns.
+TEST_P(WindowLayout, IsTheWidestThatFits) {
+    const Window_layout &row = GetParam();
+    for (const bool colours : {false, true}) {
+        const Picture_style style = Style_for_window(row.columns, colours);
+        EXPECT_EQ(style.colours, colours);
+        EXPECT_TRUE(style.column_ruler);
+        EXPECT_EQ(style.narrow, row.narrow);
+        EXPECT_EQ(style.row_numbers, row.row_numbers);
+        EXPECT_EQ(style.shown_columns, row.shown_columns);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, WindowLayout,
+                         testing::Values(Window_layout{"unknown", 0, false, true, 80},
+                                         Window_layout{"columns_200", 200, false, true, 80},
+                                         Window_layout{"columns_163", 163, false, true, 80},
+                                         Window_layout{"columns_162", 162, false, false, 80},
+                                         Window_layout{"columns_160", 160, false, false, 80},
+                                         Window_layout{"columns_159", 159, true, true, 80},
+                                         Window_layout{"columns_120", 120, true, true, 80},
+                                         Window_layout{"columns_83", 83, true, true, 80},
+                                         Window_layout{"columns_82", 82, true, false, 80},
+                                         Window_layout{"columns_80", 80, true, false, 80},
+                                         Window_layout{"columns_79", 79, true, false, 79},
+                                         Window_layout{"columns_1", 1, true, false, 1}),
+                         Row_name<Window_layout>);
+
+// The lines of `picture` without their attributes, the first (empty) one left out.
+std::vector<std::string> Lines_of(const std::string &picture) {
+    const std::string plain = std::regex_replace(picture, std::regex("\x1b\\[[0-9;]*m"), "");
+    std::vector<std::string> lines;
+    std::size_t at = plain.find('\n');
+    while (at != std::string::npos) {
+        const std::size_t next = plain.find('\n', at + 1);
+        lines.push_back(plain.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+        at = next;
+    }
+    return lines;
+}
+
+// Every row's number stands before it, and each column's number under it,
+// tens above units: a cell's coordinates are read straight off the screen.
+TEST_F(Picture, TheRulersNameEveryCellsRowAndColumn) {
+    Place(30, 2, 12, 3, 4); // columns 30 to 41, rows 2 to 4
+    for (const int columns : {200, 120}) {
+        for (const bool colours : {false, true}) {
+            Set_picture_style(Style_for_window(columns, colours));
+            const std::vector<std::string> lines = Lines_of(Picture_of(list));
+            Set_picture_style(Picture_style{});
+            const int cell = columns >= 163 ? 2 : 1; // a cell's width
+            ASSERT_EQ(lines.size(), 27u) << columns;
+            for (int y = 1; y <= 25; ++y) {
+                const std::string &line = lines[static_cast<std::size_t>(25 - y)];
+                EXPECT_EQ(std::stoi(line.substr(0, 3)), y) << columns << ": " << line;
+            }
+            const std::string &tens = lines[25];
+            const std::string &units = lines[26];
+            for (int x = 1; x <= 80; ++x) {
+                const auto at = static_cast<std::size_t>(3 + cell * (x - 1));
+                const char ten = x >= 10 ? static_cast<char>('0' + x / 10) : ' ';
+                EXPECT_EQ(tens[at], ten) << columns << ", column " << x;
+                EXPECT_EQ(units[at], static_cast<char>('0' + x % 10))
+                    << columns << ", column " << x;
+            }
+            // The rectangle's label, in its top-left inner cell at (31, 3).
+            const std::string &row_3 = lines[25 - 3];
+            EXPECT_EQ(row_3[static_cast<std::size_t>(3 + cell * 30)], '4') << columns;
+        }
+    }
+}
+
+// Nothing of the picture is wider than the window: below 80 columns each row
+// is cut at its edge and one line says how many columns are hidden.
+TEST_F(Picture, NoLineIsWiderThanTheWindow) {
+    Place(70, 1, 11, 3, 1);
+    for (const int columns : {200, 163, 162, 160, 159, 83, 82, 80, 79, 40, 1}) {
+        for (const bool colours : {false, true}) {
+            Set_picture_style(Style_for_window(columns, colours));
+            const std::vector<std::string> lines = Lines_of(Picture_of(list));
+            Set_picture_style(Picture_style{});
+            for (const std::string &line : lines) {
+                EXPECT_LE(line.size(), static_cast<std::size_t>(columns)) << line;
+            }
+            if (columns < 80) {
+                const std::string hidden = std::to_string(80 - columns) + " columns hidden";
+                EXPECT_EQ(lines.back(), hidden.substr(0, static_cast<std::size_t>(columns)));
+                // The floor row is the narrow one, cut at the window's edge.
+                const std::string floor = std::string(69, '.') + std::string(11, 'X');
+                EXPECT_EQ(lines[24], floor.substr(0, static_cast<std::size_t>(columns)));
+            }
+        }
     }
 }
 
