@@ -2,6 +2,7 @@
 ** rectworld: reads commands from standard input, plays each one on the
 ** rectangle world, and prints the world after every accepted command.
 */
+#include "aux.h"
 #include "command_line.h"
 #include "command_reader.h"
 #include "console.h"
@@ -20,6 +21,21 @@ static const Program_description RECTWORLD = {
     "printed after each one. The manual: man 6 rectworld.\n",
 };
 
+// The world, at file scope for Ctrl-L, which draws it again from inside the
+// line editor.
+static struct {
+    Rect *list;
+    Matrix matrix;
+    bool colours;
+} world;
+
+static void Draw_world_again() {
+    Set_picture_style(Style_for_window(Output_window_columns(), world.colours));
+    Initialize_matrix(&world.matrix);
+    Update_matrix(&world.matrix, world.list);
+    Draw_matrix(&world.matrix);
+}
+
 int main(int argc, char *argv[]) {
     const int answered = Answer_command_line(argc, argv, &RECTWORLD);
     if (answered >= 0) {
@@ -30,7 +46,6 @@ int main(int argc, char *argv[]) {
     static char output_buffer[1 << 16];
     std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
 
-    Rect *list = nullptr;
     Coordinate *command = New_command_record();
     if (command == nullptr) {
         Finish_output("rectworld");
@@ -41,28 +56,32 @@ int main(int argc, char *argv[]) {
     // Where a person sits, lines are edited and the picture is coloured and
     // fits the window; everywhere else the program prints the same bytes.
     const bool person = Console_for_a_person(&console);
-    bool colours = false;
     if (person) {
         // The editor needs the user's character set to edit typed UTF-8
         // whole; nothing else the program does depends on the locale.
         std::setlocale(LC_CTYPE, "");
-        if (!Console_edit_lines(&console)) {
+        const bool editing = Console_edit_lines(&console);
+        if (!editing) {
             std::setlocale(LC_CTYPE, "C");
         }
         // Colours where the terminal's description has them, unless the
         // user asks for none.
         const char *no_colour = std::getenv("NO_COLOR");
-        colours = Console_has_colours(&console) && (no_colour == nullptr || *no_colour == '\0');
+        world.colours =
+            Console_has_colours(&console) && (no_colour == nullptr || *no_colour == '\0');
+        if (editing) {
+            Console_on_draw_again(&console, Draw_world_again);
+            Set_line_dim_hints(&console.editor, world.colours);
+        }
     }
-    Matrix matrix;
     while (Read_commands(&console, command) == 1) {
         if (person) {
             // The window may have changed since the last picture.
-            Set_picture_style(Style_for_window(Output_window_columns(), colours));
+            Set_picture_style(Style_for_window(Output_window_columns(), world.colours));
         }
-        list = Apply_command(list, command, &matrix);
+        world.list = Apply_command(world.list, command, &world.matrix);
     }
     Free_command_record(command);
-    Free_all_rect(list);
+    Free_all_rect(world.list);
     return Close_console(&console, "rectworld");
 }

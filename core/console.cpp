@@ -51,6 +51,26 @@ void Console_from_text(Console *console, const char *text, std::size_t size) {
     console->end = text + size;
 }
 
+// What Ctrl-L draws again: the caller's part, then the prompt's lines before
+// its last, which the editor then shows. One console edits lines at a time.
+static struct {
+    void (*draw)();
+    const char *prompt;    // the prompt last printed
+    std::size_t head_size; // the size of its lines before the last
+} again;
+
+static void Draw_again() {
+    again.draw();
+    std::fwrite(again.prompt, 1, again.head_size, stdout);
+}
+
+void Console_on_draw_again(Console *console, void (*draw)()) {
+    again.draw = draw;
+    again.prompt = "";
+    again.head_size = 0;
+    Set_line_draw_again(&console->editor, Draw_again);
+}
+
 void Console_prompt(Console *console, const char *prompt) {
     if (!Line_editor_is_open(&console->editor)) {
         std::fputs(prompt, stdout);
@@ -62,7 +82,10 @@ void Console_prompt(Console *console, const char *prompt) {
     // prompt back, as a shell's does.
     const char *last_line = std::strrchr(prompt, '\n');
     last_line = last_line == nullptr ? prompt : last_line + 1;
-    std::fwrite(prompt, 1, static_cast<std::size_t>(last_line - prompt), stdout);
+    const auto head_size = static_cast<std::size_t>(last_line - prompt);
+    std::fwrite(prompt, 1, head_size, stdout);
+    again.prompt = prompt;
+    again.head_size = head_size;
     Set_line_prompt(&console->editor, last_line);
 }
 

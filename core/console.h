@@ -44,6 +44,10 @@ bool Console_for_a_person(const Console *console);
 // does not allow it.
 bool Console_edit_lines(Console *console);
 
+// Makes Ctrl-L, while a line is edited, clear the screen and call `draw`
+// (which prints the world, say), then show the prompt and the line typed.
+void Console_on_draw_again(Console *console, void (*draw)());
+
 // Returns whether lines are edited at a terminal that shows colours.
 bool Console_has_colours(const Console *console);
 

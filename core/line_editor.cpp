@@ -70,6 +70,8 @@ static volatile std::sig_atomic_t continued = 0;
 // Set by a stop that the program saw: the shell then moves the cursor to a
 // line of its own before the program goes on.
 static volatile std::sig_atomic_t stop_seen = 0;
+// Set by Ctrl-C (SIGINT), which cancels the line being typed.
+static volatile std::sig_atomic_t interrupted = 0;
 
 // The editor whose line is being read, for readline's hooks.
 static Line_editor *reading = nullptr;
@@ -121,6 +123,7 @@ static void Take_terminal() {
 // interrupts, so a write to the terminal is never cut short by a resize.
 
 static void On_ending_signal(int signal_number);
+static void On_interrupt(int signal_number);
 static void On_stopping_signal(int signal_number);
 static void On_continue(int signal_number);
 static void On_window_change(int signal_number);
@@ -130,7 +133,7 @@ static const struct {
     int number;
     void (*handler)(int);
 } TAKEN_SIGNALS[] = {
-    {SIGINT, On_ending_signal},    {SIGTERM, On_ending_signal},   {SIGHUP, On_ending_signal},
+    {SIGINT, On_interrupt},        {SIGTERM, On_ending_signal},   {SIGHUP, On_ending_signal},
     {SIGQUIT, On_ending_signal},   {SIGTSTP, On_stopping_signal}, {SIGTTIN, On_stopping_signal},
     {SIGTTOU, On_stopping_signal}, {SIGCONT, On_continue},        {SIGWINCH, On_window_change},
 };
@@ -161,6 +164,24 @@ static void On_ending_signal(int signal_number) {
     Set_action(signal_number, SIG_DFL);
     // Blocked until this handler returns, and then it ends the program.
     raise(signal_number);
+}
+
+// Ctrl-C cancels the line being typed, or ends the program when it is typed
+// twice at an empty prompt; the key reader acts on it (Cancel_line).
+static void On_interrupt(int) {
+    interrupted = 1;
+}
+
+// Ends the program as an interrupt at its default does, the terminal given
+// back first.
+static void End_by_interrupt() {
+    Give_terminal_back();
+    Set_action(SIGINT, SIG_DFL);
+    raise(SIGINT);
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
 }
 
 // Takes the terminal again after a stop, where the program is in front.
@@ -263,6 +284,9 @@ static void Act_on_signals() {
 
 // ---- Reading keys ----
 
+// What the byte reader returns for Ctrl-C: no byte, but a key of its own.
+static constexpr int INTERRUPT = 0x100;
+
 // Waits for the terminal to have a key, with the signals that the editor
 // acts on let in only while it waits: one that comes at any other moment is
 // seen before the wait. Returns what poll says of the terminal, or 0 when
@@ -275,6 +299,10 @@ static short Wait_for_a_key() {
     short events = 0;
     for (;;) {
         Act_on_signals();
+        if (interrupted != 0) {
+            events = POLLIN; // the key reader sees the interrupt first
+            break;
+        }
         if (!In_foreground()) {
             // A read from the background stops the program until the shell
             // brings it to the front (or fails, where no shell can).
@@ -306,6 +334,9 @@ static int Read_byte() {
     unsigned char key;
     for (;;) {
         const short events = Wait_for_a_key();
+        if (interrupted != 0) {
+            return INTERRUPT;
+        }
         if (events == 0) {
             reading->error = errno;
             input_over = true;
@@ -584,6 +615,60 @@ static void Free_abandoned_search() {
     }
 }
 
+// ---- Ctrl-C ----
+// Ctrl-C is a signal, not a key; the key reader turns it into the keys of
+// Cancel_line, which readline then reads as any other. They are handed to
+// readline's own queue, so that it takes them as one sequence at once.
+
+// The keys Cancel_line is bound to, which no terminal sends.
+static const char CANCEL_KEYS[] = "\033[9;9;9~";
+
+// Whether the hint on how to leave was the last thing Ctrl-C showed, with no
+// key typed since: Ctrl-C then ends the program.
+static bool hinted = false;
+// Whether the line readline returns was cancelled.
+static bool cancelled = false;
+
+// Returns the first of the keys that cancel the line, and queues the others.
+// In a search, an argument or a key sequence, Ctrl-G leaves it first.
+static int Interrupt_keys() {
+    interrupted = 0;
+    constexpr unsigned long ELSEWHERE = RL_STATE_ISEARCH | RL_STATE_NSEARCH | RL_STATE_MULTIKEY |
+                                        RL_STATE_NUMERICARG | RL_STATE_METANEXT |
+                                        RL_STATE_CHARSEARCH | RL_STATE_VIMOTION;
+    const bool elsewhere = RL_ISSTATE(ELSEWHERE) != 0;
+    for (const char *key = CANCEL_KEYS + (elsewhere ? 0 : 1); *key != '\0'; ++key) {
+        rl_stuff_char(static_cast<unsigned char>(*key));
+    }
+    return elsewhere ? CTRL('G') : static_cast<unsigned char>(CANCEL_KEYS[0]);
+}
+
+static void Show_under_the_line(const char *text);
+
+// A line typed is shown cancelled and a fresh prompt follows, the world as
+// it was; at an empty prompt the first Ctrl-C says how to leave, and the one
+// right after it ends the program.
+static int Cancel_line(int, int key) {
+    if (rl_end > 0) {
+        rl_point = rl_end;
+        rl_insert_text("^C");
+        rl_redisplay();
+        cancelled = true;
+        return rl_newline(1, key);
+    }
+    if (hinted) {
+        End_by_interrupt();
+        return 0;
+    }
+    hinted = true;
+    const bool dim = reading != nullptr && reading->dim_hints;
+    char hint[96];
+    std::snprintf(hint, sizeof hint, "%s(to leave: exit, Ctrl-D, or Ctrl-C again)%s",
+                  dim ? "\033[2m" : "", dim ? "\033[0m" : "");
+    Show_under_the_line(hint);
+    return 0;
+}
+
 // readline's getc: one key at a time. In UTF-8, readline drops a byte that
 // starts no character or breaks one off. Where readline would type such
 // bytes into the line, they go into it as they came, so that the line holds
@@ -597,6 +682,10 @@ static int Read_key(FILE *) {
     }
     for (;;) {
         const int key = Next_byte();
+        if (key == INTERRUPT) {
+            return Interrupt_keys();
+        }
+        hinted = false;
         if (!utf8_text || key == EOF || key < 0x80) {
             Before_key(key);
             return key;
@@ -1051,6 +1140,22 @@ static void Unbind_endless_macros(Keymap top, Keymap map, Keymap before, int dep
 
 static int Read_settings_again(int, int);
 
+// Ctrl-L: clears the screen and shows the world again, then the prompt and
+// the line being typed.
+static int Clear_and_draw_again(int count, int key) {
+    if (reading == nullptr || reading->draw_again == nullptr) {
+        return rl_clear_screen(count, key);
+    }
+    const char *clear = rl_get_termcap("cl");
+    if (clear != nullptr) {
+        std::fputs(clear, rl_outstream);
+    }
+    reading->draw_again();
+    rl_on_new_line();
+    rl_forced_update_display();
+    return 0;
+}
+
 // readline's commands that the program does its own way, wherever the
 // settings bind them.
 static const struct {
@@ -1069,6 +1174,7 @@ static const struct {
     {rl_backward_menu_complete, Complete_word},
     {rl_vi_complete, Complete_word},
     {rl_delete_or_show_completions, Delete_or_list},
+    {rl_clear_screen, Clear_and_draw_again},
     // readline would read the settings as it reads them at its start.
     {rl_re_read_init_file, Read_settings_again},
 };
@@ -1113,6 +1219,7 @@ static void Read_user_settings() {
             rl_bind_keyseq_in_map(marker, Do_nothing, rl_get_keymap_by_name(name));
         }
         Use_own_commands(rl_get_keymap_by_name(name), 0);
+        rl_bind_keyseq_in_map("\\e[9;9;9~", Cancel_line, rl_get_keymap_by_name(name));
     }
 }
 
@@ -1183,6 +1290,9 @@ bool Open_line_editor(Line_editor *editor) {
     input_over = false;
     window_changed = 0;
     continued = 0;
+    interrupted = 0;
+    hinted = false;
+    cancelled = false;
     editing_now = 0;
     Take_signals();
     tcsetattr(STDIN_FILENO, TCSANOW, &quiet_modes);
@@ -1231,6 +1341,12 @@ const char *Edit_line(Line_editor *editor, long *size) {
         window_changed = 0;
         Fit_screen();
         editor->line = readline(editor->prompt);
+        // A line cancelled by Ctrl-C is not a line read: a fresh prompt follows.
+        while (editor->line != nullptr && cancelled) {
+            cancelled = false;
+            std::free(editor->line);
+            editor->line = readline(editor->prompt);
+        }
     }
     if (editor->line == nullptr) {
         *size = editor->error != 0 ? -1 : 0;
@@ -1275,4 +1391,12 @@ bool Line_editor_is_open(const Line_editor *editor) {
 
 void Set_line_prompt(Line_editor *editor, const char *prompt) {
     editor->prompt = prompt;
+}
+
+void Set_line_draw_again(Line_editor *editor, void (*draw_again)()) {
+    editor->draw_again = draw_again;
+}
+
+void Set_line_dim_hints(Line_editor *editor, bool dim) {
+    editor->dim_hints = dim;
 }

@@ -320,16 +320,20 @@ TEST(Stops, InTheBackgroundTheProgramLeavesTheShellsTerminalAlone) {
 
 // ---- Ways out ----
 
+// Ctrl-C at an empty prompt, twice, ends the program as a plain interrupt does.
 TEST(WaysOut, CtrlCResetsTheAttributesAndEndsTheLine) {
     REQUIRE_EDITING();
     Child child;
     ASSERT_TRUE(Start_at_prompt(child, {}));
-    Send(child, "create 1,1+3,3\rabc");
-    ASSERT_TRUE(Read_until(child, "abc", PATIENCE));
+    ASSERT_TRUE(Play(child, "create 1,1+3,3\r"));
+    Send(child, "\x03");
+    ASSERT_TRUE(Read_until_count(child, LEAVING_HINT, 1, PATIENCE)) << child.output;
+    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 3, PATIENCE));
     Send(child, "\x03");
     EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));
     // The terminal's own modes turn the line break into CR LF.
-    EXPECT_TRUE(child.output.ends_with("abc\x1b[0m\r\r\n")) << testing::PrintToString(child.output);
+    EXPECT_TRUE(child.output.ends_with(PROMPT_LINE + "\x1b[0m\r\r\n"))
+        << testing::PrintToString(child.output);
     EXPECT_EQ(Finish(child).status, 128 + SIGINT);
 }
 

@@ -18,6 +18,8 @@
 // The prompt's last line, which the editor draws; a terminal ends lines with CR LF.
 inline const std::string PROMPT_LINE = PROMPT.substr(PROMPT.rfind('\n') + 1);
 inline const std::string FULL_PROMPT = "\r\n\r\n" + PROMPT_LINE;
+// What Ctrl-C at an empty prompt says, dim at a colour terminal.
+inline const std::string LEAVING_HINT = "(to leave: exit, Ctrl-D, or Ctrl-C again)";
 
 // rectworld at a person's terminal: both streams on it, as the terminal's
 // own modes have them, with TERM set and no readline settings of the

@@ -271,6 +271,83 @@ TEST(Person, ReadsACellsCoordinatesOffTheRulersAndDeletesItsRectangle) {
     }
 }
 
+// ---- Ctrl-C and Ctrl-L ----
+
+// Ctrl-C cancels the line being typed, also in a search, and the world stays.
+TEST(Person, CtrlCCancelsTheLineTypedAndKeepsTheWorld) {
+    REQUIRE_EDITING();
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
+    ASSERT_TRUE(Play(child, "create 1,1+3,3\r"));
+    Send(child, "create 1,1+3");
+    ASSERT_TRUE(Read_until(child, "create 1,1+3", PATIENCE));
+    Send(child, "\x03");
+    EXPECT_TRUE(Read_until(child, "create 1,1+3^C\r\n" + PROMPT_LINE, PATIENCE))
+        << testing::PrintToString(child.output);
+    // In a search: Ctrl-R, then a part of a line, then Ctrl-C.
+    Send(child, "\x12"
+                "cre");
+    ASSERT_TRUE(Read_until_count(child, "reverse-i-search", 1, PATIENCE)) << child.output;
+    // readline draws the search's text a key at a time; let it take all three.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::size_t prompts = Occurrences(child.output, PROMPT_LINE);
+    Send(child, "\x03");
+    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, prompts + 1, PATIENCE))
+        << testing::PrintToString(child.output);
+    ASSERT_TRUE(Play(child, "create 5,1+3,3\r"));
+    const std::vector<std::string> picture = Last_picture(child.output);
+    ASSERT_GE(picture.size(), 25u);
+    EXPECT_NE(picture[24].find("X X X . X X X"), std::string::npos) << picture[24];
+    Send(child, "exit\r");
+    EXPECT_EQ(Finish(child).status, 0);
+}
+
+// At an empty prompt Ctrl-C says once how to leave, and only a Ctrl-C right
+// after that ends the program; any key between starts over.
+TEST(Person, CtrlCAtAnEmptyPromptSaysHowToLeaveAndTheNextEnds) {
+    REQUIRE_EDITING();
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
+    Send(child, "\x03");
+    ASSERT_TRUE(Read_until_count(child, LEAVING_HINT, 1, PATIENCE));
+    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE));
+    Send(child, "x");
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE + "x", PATIENCE));
+    Send(child, "\x03"); // cancels the x
+    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 3, PATIENCE));
+    Send(child, "\x03");
+    ASSERT_TRUE(Read_until_count(child, LEAVING_HINT, 2, PATIENCE)) << child.output;
+    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 4, PATIENCE));
+    Send(child, "\x03");
+    const Ending ending = Finish(child);
+    EXPECT_EQ(ending.status, 128 + SIGINT);
+    EXPECT_EQ(Occurrences(child.output, LEAVING_HINT), 2u);
+}
+
+// Ctrl-L clears the screen and shows the world, the prompt and the half-typed
+// line again; the line goes on from where it was.
+TEST(Person, CtrlLClearsTheScreenAndDrawsTheWorldAgain) {
+    REQUIRE_EDITING();
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
+    ASSERT_TRUE(Play(child, "create 1,1+3,3\r"));
+    Send(child, "create 5,1+3");
+    ASSERT_TRUE(Read_until(child, "create 5,1+3", PATIENCE));
+    child.output.clear();
+    Send(child, "\x0c");
+    ASSERT_TRUE(Read_until(child, FULL_PROMPT + "create 5,1+3", PATIENCE))
+        << testing::PrintToString(child.output);
+    // xterm's clear, then the world as it is.
+    EXPECT_EQ(child.output.find("\x1b[H\x1b[2J"), 0u) << testing::PrintToString(child.output);
+    const std::vector<std::string> picture = Last_picture(FULL_PROMPT + child.output);
+    ASSERT_EQ(picture.size(), 27u);
+    EXPECT_EQ(picture[24].substr(0, 9), " 1 X X X ");
+    ASSERT_TRUE(Play(child, ",3\r"));
+    EXPECT_NE(Last_picture(child.output)[24].find("X X X . X X X"), std::string::npos);
+    Send(child, "exit\r");
+    EXPECT_EQ(Finish(child).status, 0);
+}
+
 TEST(Person, ThePictureFitsTheWindowAndABlankLineBringsThePromptBack) {
     REQUIRE_EDITING();
     Child child = Start_person({}, 80, 40);

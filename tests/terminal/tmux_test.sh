@@ -125,12 +125,21 @@ keys unknown 'exit' Enter
 wait_for unknown '^status 0$'
 [ -s "$work/unknown.err" ] && fail "an unknown TERM printed on standard error: $(cat "$work/unknown.err")"
 
-# Ctrl-C ends the program with the terminal as it was.
+# Ctrl-C ends the program with the terminal as it was: with line editing,
+# the first cancels the line typed, the next says how to leave and the one
+# after it ends the run; read plainly, the first ends it.
 start interrupt "bash -c 'stty -a >$work/before; trap : INT; $program; echo \"status \$?\"; stty -a >$work/after'"
 wait_for interrupt "$prompt"
 keys interrupt 'create 1,1+3,3'
 wait_for interrupt "$prompt create 1,1+3,3"
 keys interrupt C-c
+if [ "$editing" = ON ]; then
+  wait_for interrupt "$prompt create 1,1+3,3^C\$"
+  wait_for interrupt "$prompt\$"
+  keys interrupt C-c
+  wait_for interrupt '^(to leave: exit, Ctrl-D, or Ctrl-C again)$'
+  keys interrupt C-c
+fi
 wait_for interrupt 'status 130$'
 cmp -s "$work/before" "$work/after" || fail "Ctrl-C left the terminal changed: $(diff "$work/before" "$work/after")"
 
