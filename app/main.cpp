@@ -7,6 +7,7 @@
 #include "command_reader.h"
 #include "console.h"
 #include "draw_rectangle.h"
+#include "messages.h"
 #include "save_rectangle_coordinates.h"
 
 #include <clocale>
@@ -73,6 +74,8 @@ int main(int argc, char *argv[]) {
             Console_on_draw_again(&console, Draw_world_again);
             Set_line_dim_hints(&console.editor, world.colours);
         }
+        // Refusals and warnings stand out; the help fits the window.
+        Set_message_style(world.colours, true);
     }
     while (Read_commands(&console, command) == 1) {
         if (person) {

@@ -7,6 +7,7 @@
 #include "allocation.h"
 #include "console.h"
 #include "draw_rectangle.h"
+#include "messages.h"
 #include "wall_clock.h"
 #include "white_space.h"
 
@@ -64,7 +65,7 @@ int Collision_warning(const Rect *world, const Rect *rect) {
     // program does when memory runs out.
     Coordinate *below = New_probe(rect, 0, -1);
     if (below == nullptr) {
-        std::fputs("Error, insuficient memory (coordinate collision_warning)", stdout);
+        Say(REFUSAL_MESSAGE, "Error, insuficient memory (coordinate collision_warning)");
         return 0;
     }
     int count = 0;
@@ -93,12 +94,12 @@ int Collision_detection(const Rect *world, const Rect *rect) {
     bool failed;
     Coordinate *right = Side_probe(world, rect, 1, &failed);
     if (failed) {
-        std::fputs("Error, insuficient memory (collision_dection1)", stdout);
+        Say(REFUSAL_MESSAGE, "Error, insuficient memory (collision_dection1)");
         return 0;
     }
     Coordinate *left = Side_probe(world, rect, -1, &failed);
     if (failed) {
-        std::fputs("Error, insuficient memory (collision_dection2)", stdout);
+        Say(REFUSAL_MESSAGE, "Error, insuficient memory (collision_dection2)");
         Release(right);
         return 0;
     }
@@ -107,15 +108,17 @@ int Collision_detection(const Rect *world, const Rect *rect) {
         if (other->id == rect->id) {
             continue;
         }
-        if (right != nullptr && Is_there_a_rectangle(other, right, AREA_TEST) == 0) {
-            std::printf("-> Warning, the rectangle %d is now colliding with the %d on the right\n",
-                        rect->id, other->id);
-            ++count;
-        }
-        if (left != nullptr && Is_there_a_rectangle(other, left, AREA_TEST) == 0) {
-            std::printf("-> Warning, the rectangle %d is now colliding with the %d on the left\n",
-                        rect->id, other->id);
-            ++count;
+        for (const char *side : {"right", "left"}) {
+            const Coordinate *probe = side[0] == 'r' ? right : left;
+            if (probe != nullptr && Is_there_a_rectangle(other, probe, AREA_TEST) == 0) {
+                char warning[96];
+                std::snprintf(
+                    warning, sizeof warning,
+                    "-> Warning, the rectangle %d is now colliding with the %d on the %s\n",
+                    rect->id, other->id, side);
+                Say(WARNING_MESSAGE, warning);
+                ++count;
+            }
         }
     }
     Release(right);
@@ -200,7 +203,7 @@ int Get_str_input(Console *input, Line_buffer *line) {
             continue;
         }
         if (length + 1 == line->capacity && !Grow_line_buffer(line)) {
-            std::fputs("\nError, insuficient memory (command line)\n", stdout);
+            Say(REFUSAL_MESSAGE, "\nError, insuficient memory (command line)\n");
             keep = false;
             cut_short = true;
             length = 0;
@@ -230,14 +233,13 @@ void Str_to_lower(char *text) {
 }
 
 void Print_commands() {
-    std::fputs("(x,y >=1, x <= 80 and y <= 25)\n"
-               "-> create x,y+l,h - Creates a rectangle where (x,y) are the coordinates of the "
-               "bottom-left corner, and (l,h) are the length and height, respectively.\n"
-               "-> moveright x,y+p - Moves the rectangle located at coordinates (x,y) to the right "
-               "by p positions.\n"
-               "-> moveleft x,y+p - Moves the rectangle containing the point (x,y) to the left by "
-               "p positions.\n"
-               "-> delete x,y - Delete the rectangle containning the point (x,y).\n"
-               "-> exit\n-> help\n",
-               stdout);
+    Say_help("(x,y >=1, x <= 80 and y <= 25)\n"
+             "-> create x,y+l,h - Creates a rectangle where (x,y) are the coordinates of the "
+             "bottom-left corner, and (l,h) are the length and height, respectively.\n"
+             "-> moveright x,y+p - Moves the rectangle located at coordinates (x,y) to the right "
+             "by p positions.\n"
+             "-> moveleft x,y+p - Moves the rectangle containing the point (x,y) to the left by "
+             "p positions.\n"
+             "-> delete x,y - Delete the rectangle containning the point (x,y).\n"
+             "-> exit\n-> help\n");
 }

@@ -7,6 +7,7 @@
 #include "allocation.h"
 #include "aux.h"
 #include "console.h"
+#include "messages.h"
 #include "white_space.h"
 
 #include <cstdint>
@@ -91,7 +92,7 @@ int Valid_amount_of_arguments(char *text, char action) {
     if ((action == ACTION_DELETE && fields == 1) || (action != ACTION_DELETE && fields == 2)) {
         return 0;
     }
-    std::fputs("\nInvalid number of \"+\" signals\n", stdout);
+    Say(REFUSAL_MESSAGE, "\nInvalid number of \"+\" signals\n");
     return 1;
 }
 
@@ -103,23 +104,23 @@ int Coordinates_verify(char *text, Coordinate *command) {
     char *first = Scan_first(&scanner, text, "+");
     const std::int32_t x = Read_number(Scan_first(&scanner, first, ","));
     if (x < 1 || x > WORLD_COLUMNS) {
-        std::fputs("\nInvalid \"x\" coordinate, notice that 1 <= x <= 80\n", stdout);
+        Say(REFUSAL_MESSAGE, "\nInvalid \"x\" coordinate, notice that 1 <= x <= 80\n");
         return 1;
     }
     command->x = x;
     const char *y_field = Scan_next(&scanner, ",");
     if (y_field == nullptr) {
-        std::fputs("\nInvalid, missing \"y\" value\n", stdout);
+        Say(REFUSAL_MESSAGE, "\nInvalid, missing \"y\" value\n");
         return 1;
     }
     const std::int32_t y = Read_number(y_field);
     if (y < 1 || y > WORLD_ROWS) {
-        std::fputs("\nInvalid \"y\" coordinate, notice that 1 <= y <= 25\n", stdout);
+        Say(REFUSAL_MESSAGE, "\nInvalid \"y\" coordinate, notice that 1 <= y <= 25\n");
         return 1;
     }
     command->y = y;
     if (Scan_next(&scanner, ",") != nullptr) {
-        std::fputs("\nInvalid coordinate format, more elements than the necessary\n", stdout);
+        Say(REFUSAL_MESSAGE, "\nInvalid coordinate format, more elements than the necessary\n");
         return 1;
     }
     return 0;
@@ -130,37 +131,37 @@ static int Verify_sizes(char *last, Coordinate *command) {
     Scanner scanner;
     const std::int32_t l = Read_number(Scan_first(&scanner, last, ","));
     if (l < MIN_SIDE) {
-        std::fputs("\nInvalid, the \"l\" value must be a number greater than 2\n", stdout);
+        Say(REFUSAL_MESSAGE, "\nInvalid, the \"l\" value must be a number greater than 2\n");
         return 1;
     }
     // Written as a difference so that a huge l cannot overflow.
     if (l > WORLD_COLUMNS + 1 - command->x) {
-        std::fputs("\nInvalid, rectangle is bigger than the allowed. Notice that the sum of x and "
-                   "l - 1 must be lower than 81\n",
-                   stdout);
+        Say(REFUSAL_MESSAGE,
+            "\nInvalid, rectangle is bigger than the allowed. Notice that the sum of x and "
+            "l - 1 must be lower than 81\n");
         return 1;
     }
     command->l = l;
     const char *h_field = Scan_next(&scanner, ",");
     if (h_field == nullptr) {
-        std::fputs("\nInvalid, missing h value\n", stdout);
+        Say(REFUSAL_MESSAGE, "\nInvalid, missing h value\n");
         return 1;
     }
     const std::int32_t h = Read_number(h_field);
     if (h < MIN_SIDE) {
-        std::fputs("\nInvalid, the \"h\" value must be a number greater than 2\n", stdout);
+        Say(REFUSAL_MESSAGE, "\nInvalid, the \"h\" value must be a number greater than 2\n");
         return 1;
     }
     if (h > WORLD_ROWS + 1 - command->y) {
-        std::fputs("\nInvalid, rectangle is bigger than the allowed. Notice that the sum of y and "
-                   "h - 1 must be lower than 26\n",
-                   stdout);
+        Say(REFUSAL_MESSAGE,
+            "\nInvalid, rectangle is bigger than the allowed. Notice that the sum of y and "
+            "h - 1 must be lower than 26\n");
         return 1;
     }
     command->h = h;
     command->p = 0;
     if (Scan_next(&scanner, ",") != nullptr) {
-        std::fputs(SURPLUS_MESSAGE, stdout);
+        Say(REFUSAL_MESSAGE, SURPLUS_MESSAGE);
         return 1;
     }
     return 0;
@@ -171,8 +172,8 @@ static int Verify_sizes(char *last, Coordinate *command) {
 static int Verify_distance(Scanner *scanner, const char *last, Coordinate *command) {
     const std::int32_t p = Read_number(last);
     if (p <= 0) {
-        std::fputs("\nInvalid, the \"p\" value while moving must be a number greater than 1\n",
-                   stdout);
+        Say(REFUSAL_MESSAGE,
+            "\nInvalid, the \"p\" value while moving must be a number greater than 1\n");
         return 1;
     }
     command->p = p;
@@ -185,7 +186,7 @@ static int Verify_distance(Scanner *scanner, const char *last, Coordinate *comma
         ++digits;
     }
     if (p > MAX_DISTANCE || std::strlen(last) != digits || Scan_next(scanner, ",") != nullptr) {
-        std::fputs(SURPLUS_MESSAGE, stdout);
+        Say(REFUSAL_MESSAGE, SURPLUS_MESSAGE);
         return 1;
     }
     return 0;
@@ -197,7 +198,7 @@ int Verify_last_part(char *text, Coordinate *command) {
     char *last = Scan_next(&scanner, "+");
     if (last == nullptr) {
         // Only a direct caller can get here: Command_verify counts two fields first.
-        std::fputs("\nInvalid number of \"+\" signals\n", stdout);
+        Say(REFUSAL_MESSAGE, "\nInvalid number of \"+\" signals\n");
         return 1;
     }
     if (command->action == ACTION_CREATE) {
@@ -235,7 +236,7 @@ static int Verify_argument(char *argument, bool further_word, char *copy, std::s
     }
     std::memcpy(copy, argument, size);
     if (further_word) {
-        std::fputs("\nCommand invalid, more arguments than necessary\n", stdout);
+        Say(REFUSAL_MESSAGE, "\nCommand invalid, more arguments than necessary\n");
         return 1;
     }
     if (Coordinates_verify(argument, command) == 1) {
@@ -258,14 +259,14 @@ int Command_verify(char *line, Coordinate *command) {
     }
     const char action = Command_action(word);
     if (action == '\0') {
-        std::fputs("\nInvalid input, heres a list of all valid commands\n", stdout);
+        Say(REFUSAL_MESSAGE, "\nInvalid input, heres a list of all valid commands\n");
         Print_commands();
         return 1;
     }
     command->action = action;
     char *argument = Scan_next(&scanner, " ");
     if (argument == nullptr) {
-        std::fputs("\nInvalid, missing coordinates\n", stdout);
+        Say(REFUSAL_MESSAGE, "\nInvalid, missing coordinates\n");
         return 1;
     }
     const bool further_word = Scan_next(&scanner, " ") != nullptr;
@@ -276,7 +277,7 @@ int Command_verify(char *line, Coordinate *command) {
     if (size > sizeof small_copy) {
         copy = static_cast<char *>(Allocate(size));
         if (copy == nullptr) {
-            std::fputs("\nError, insuficient memory (argument copy)\n", stdout);
+            Say(REFUSAL_MESSAGE, "\nError, insuficient memory (argument copy)\n");
             return 1;
         }
     }

@@ -5,6 +5,7 @@
 #include "draw_rectangle.h"
 
 #include "aux.h"
+#include "messages.h"
 #include "save_rectangle_coordinates.h"
 
 #include <algorithm>
@@ -21,8 +22,8 @@ int Valid_action(const Rect *head, std::int32_t x, std::int32_t y, std::int32_t 
         }
         if (Overlaps(p, x, y, l, h)) {
             if (skip_id == NEW_RECT_ID) {
-                std::fputs("\nInvalid coordinates, there's a rectangle in the desired area\n",
-                           stdout);
+                Say(REFUSAL_MESSAGE,
+                    "\nInvalid coordinates, there's a rectangle in the desired area\n");
             }
             return 1;
         }
@@ -63,7 +64,7 @@ static const char NOT_FOUND[] = "\nRectangle not found\n";
 void Move_rectangle(Rect *head, const Coordinate *command) {
     Rect *q = Rectangle_at(head, command);
     if (q == nullptr) {
-        std::fputs(NOT_FOUND, stdout);
+        Say(REFUSAL_MESSAGE, NOT_FOUND);
         return;
     }
     const bool right = command->action == ACTION_MOVE_RIGHT;
@@ -76,8 +77,11 @@ void Move_rectangle(Rect *head, const Coordinate *command) {
     const std::int32_t x = right ? q->x + p : q->x - p;
     const bool inside = right ? x + q->l - 1 <= WORLD_COLUMNS : x >= 1;
     if (!inside || Valid_action(head, x, q->y, q->h, q->l, q->id) == 1) {
-        std::printf("\nIt's not possible to move the rectangle %d, %d positions to the %s\n", q->id,
-                    p, right ? "right" : "left");
+        char refusal[96];
+        std::snprintf(refusal, sizeof refusal,
+                      "\nIt's not possible to move the rectangle %d, %d positions to the %s\n",
+                      q->id, p, right ? "right" : "left");
+        Say(REFUSAL_MESSAGE, refusal);
         return;
     }
     q->x = x;
@@ -92,7 +96,7 @@ Rect *Delete_rectangle(Rect *head, const Coordinate *command) {
             return head;
         }
     }
-    std::fputs(NOT_FOUND, stdout);
+    Say(REFUSAL_MESSAGE, NOT_FOUND);
     return head;
 }
 
@@ -336,7 +340,7 @@ void Draw_matrix(const Matrix *matrix) {
 // new node and its contact check.
 static Rect *Create_rectangle(Rect *head, const Coordinate *command) {
     if (Rectangle_len(head) == MAX_RECTANGLES) {
-        std::fputs(LIMIT_REACHED_MESSAGE, stdout);
+        Say(REFUSAL_MESSAGE, LIMIT_REACHED_MESSAGE);
         return head;
     }
     if (Valid_action(head, command->x, command->y, command->h, command->l, NEW_RECT_ID) == 1) {

@@ -628,6 +628,9 @@ static const char CANCEL_KEYS[] = "\033[9;9;9~";
 static bool hinted = false;
 // Whether the line readline returns was cancelled.
 static bool cancelled = false;
+// Whether Ctrl-C came in a search, an argument or a key sequence, which
+// Ctrl-G left: the line is then cancelled even when it is empty.
+static bool cancel_elsewhere = false;
 
 // Returns the first of the keys that cancel the line, and queues the others.
 // In a search, an argument or a key sequence, Ctrl-G leaves it first.
@@ -637,6 +640,7 @@ static int Interrupt_keys() {
                                         RL_STATE_NUMERICARG | RL_STATE_METANEXT |
                                         RL_STATE_CHARSEARCH | RL_STATE_VIMOTION;
     const bool elsewhere = RL_ISSTATE(ELSEWHERE) != 0;
+    cancel_elsewhere = elsewhere;
     for (const char *key = CANCEL_KEYS + (elsewhere ? 0 : 1); *key != '\0'; ++key) {
         rl_stuff_char(static_cast<unsigned char>(*key));
     }
@@ -649,7 +653,9 @@ static void Show_under_the_line(const char *text);
 // it was; at an empty prompt the first Ctrl-C says how to leave, and the one
 // right after it ends the program.
 static int Cancel_line(int, int key) {
-    if (rl_end > 0) {
+    const bool elsewhere = cancel_elsewhere;
+    cancel_elsewhere = false;
+    if (rl_end > 0 || elsewhere) {
         rl_point = rl_end;
         rl_insert_text("^C");
         rl_redisplay();
@@ -1293,6 +1299,7 @@ bool Open_line_editor(Line_editor *editor) {
     interrupted = 0;
     hinted = false;
     cancelled = false;
+    cancel_elsewhere = false;
     editing_now = 0;
     Take_signals();
     tcsetattr(STDIN_FILENO, TCSANOW, &quiet_modes);

@@ -6,13 +6,14 @@
 
 #include "allocation.h"
 #include "aux.h"
+#include "messages.h"
 
 #include <cstdio>
 
 Rect *Add_rect(Rect *head, const Coordinate *command) {
     Rect *node = static_cast<Rect *>(Allocate(sizeof(Rect)));
     if (node == nullptr) {
-        std::fputs("\nError memory allocation, rectangle\n", stdout);
+        Say(REFUSAL_MESSAGE, "\nError memory allocation, rectangle\n");
         return head;
     }
     node->x = command->x;
@@ -43,7 +44,7 @@ Coordinate *New_command_record() {
     // program with this message and status 1, which is part of what it does.
     Coordinate *record = static_cast<Coordinate *>(Allocate(sizeof(Coordinate)));
     if (record == nullptr) {
-        std::fputs("Error, insuficient memory (coordinate)", stdout);
+        Say(REFUSAL_MESSAGE, "Error, insuficient memory (coordinate)");
         return nullptr;
     }
     *record = Coordinate{};

@@ -101,9 +101,10 @@ const char *const WORDS[] = {"create 1,1+3,3",
                              "create 0,0+0,0"};
 
 // The keys of one burst: at most `count` pieces, each a character, a control
-// key, a key sequence, a word or stray bytes. No piece ends the program:
-// Ctrl-C, Ctrl-\ and Ctrl-D are ways out that other tests check, and Alt
-// and a digit would ask readline to repeat a key up to a million times.
+// key, a key sequence, a word or stray bytes. Ctrl-\ and Ctrl-D, ways out
+// that other tests check, are left out; Ctrl-C is in, though two at an empty
+// prompt end the program. Alt and a digit would ask readline to repeat a key
+// up to a million times.
 std::string Keys(std::mt19937 &random, int count) {
     std::string keys;
     const int pieces = std::uniform_int_distribution<int>(1, count)(random);
@@ -116,7 +117,7 @@ std::string Keys(std::mt19937 &random, int count) {
         case 2: {
             const char control =
                 static_cast<char>(std::uniform_int_distribution<int>(1, 31)(random));
-            if (control != '\x03' && control != '\x1c' && control != '\x04') {
+            if (control != '\x1c' && control != '\x04') {
                 keys += control;
             }
             break;
@@ -271,7 +272,15 @@ bool Play_case(const Case &steps, std::chrono::steady_clock::time_point end) {
     }
     EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));
     const Ending ending = Finish(child);
-    EXPECT_EQ(ending.status, 0);
+    // Ctrl-C twice at an empty prompt ends the program, as an interrupt.
+    bool interrupts = false;
+    for (const std::string &step : steps) {
+        interrupts = interrupts || (step.starts_with("keys ") &&
+                                    From_hex(step.substr(5)).find('\x03') != std::string::npos);
+    }
+    if (!(ended && interrupts && ending.status == 128 + SIGINT)) {
+        EXPECT_EQ(ending.status, 0);
+    }
     EXPECT_EQ(ending.errors, "");
     if (testing::Test::HasFailure()) {
         const std::size_t shown = std::min<std::size_t>(child.output.size(), 800);

@@ -271,6 +271,41 @@ TEST(Person, ReadsACellsCoordinatesOffTheRulersAndDeletesItsRectangle) {
     }
 }
 
+// At a colour terminal refusals are red and warnings yellow, the same text;
+// NO_COLOR turns that off too. The help is wrapped to the window.
+TEST(Person, MessagesStandOutAndTheHelpFitsTheWindow) {
+    REQUIRE_EDITING();
+    for (const bool colours : {true, false}) {
+        Child child;
+        ASSERT_TRUE(Start_at_prompt(
+            child, colours ? std::vector<std::string>{} : std::vector<std::string>{"NO_COLOR=1"},
+            60, 40));
+        ASSERT_TRUE(Play(child, "create 0,1+3,3\r"));
+        ASSERT_TRUE(Play(child, "create 1,1+3,3\r"));
+        ASSERT_TRUE(Play(child, "create 4,1+3,3\r"));
+        const std::string refusal = "Invalid \"x\" coordinate, notice that 1 <= x <= 80";
+        const std::string warning = "-> Warning, the rectangle";
+        EXPECT_EQ(child.output.find("\x1b[1;31m" + refusal + "\x1b[0m\r\n") != std::string::npos,
+                  colours)
+            << testing::PrintToString(child.output);
+        EXPECT_EQ(child.output.find("\x1b[1;33m" + warning) != std::string::npos, colours);
+        EXPECT_NE(child.output.find(refusal), std::string::npos);
+        child.output.clear();
+        ASSERT_TRUE(Play(child, "help\r"));
+        const std::string help =
+            child.output.substr(0, child.output.find("\r\n\r\n\r\n" + PROMPT_LINE));
+        std::istringstream lines(help);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 61u) << line; // with its CR
+        }
+        EXPECT_NE(help.find("\r\n   coordinates (x,y) to the right by p positions."),
+                  std::string::npos)
+            << testing::PrintToString(help);
+        Send(child, "exit\r");
+        EXPECT_EQ(Finish(child).status, 0);
+    }
+}
+
 // ---- Ctrl-C and Ctrl-L ----
 
 // Ctrl-C cancels the line being typed, also in a search, and the world stays.
@@ -290,9 +325,8 @@ TEST(Person, CtrlCCancelsTheLineTypedAndKeepsTheWorld) {
     ASSERT_TRUE(Read_until_count(child, "reverse-i-search", 1, PATIENCE)) << child.output;
     // readline draws the search's text a key at a time; let it take all three.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const std::size_t prompts = Occurrences(child.output, PROMPT_LINE);
     Send(child, "\x03");
-    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, prompts + 1, PATIENCE))
+    ASSERT_TRUE(Read_until_count(child, "^C\r\n" + PROMPT_LINE, 2, PATIENCE))
         << testing::PrintToString(child.output);
     ASSERT_TRUE(Play(child, "create 5,1+3,3\r"));
     const std::vector<std::string> picture = Last_picture(child.output);

@@ -1,0 +1,96 @@
+/*
+** Messages: a colour for each kind around the same text, and the help text
+** broken at spaces to fit a width.
+*/
+#include "messages.h"
+
+#include "console.h"
+
+#include <cstdio>
+#include <cstring>
+
+// Bold, in colours that none of the rectangles' borders have.
+static const char *const KIND_COLOURS[] = {
+    "\033[1;31m", // refusals: red
+    "\033[1;33m", // warnings: yellow
+};
+static const char RESET[] = "\033[0m";
+
+static struct {
+    bool colours;
+    bool wrap_help;
+} style;
+
+void Set_message_style(bool colours, bool wrap_help) {
+    style.colours = colours;
+    style.wrap_help = wrap_help;
+}
+
+void Say(Message_kind kind, const char *text) {
+    if (!style.colours) {
+        std::fputs(text, stdout);
+        return;
+    }
+    // The line breaks around the text stay outside the colour, so that no
+    // attribute is on at the start of a line the text does not reach.
+    std::size_t size = std::strlen(text);
+    std::size_t start = 0;
+    while (start < size && text[start] == '\n') {
+        ++start;
+    }
+    while (size > start && text[size - 1] == '\n') {
+        --size;
+    }
+    std::fwrite(text, 1, start, stdout);
+    std::fputs(KIND_COLOURS[kind], stdout);
+    std::fwrite(text + start, 1, size - start, stdout);
+    std::fputs(RESET, stdout);
+    std::fputs(text + size, stdout);
+}
+
+// Prints the line [line, end) broken at spaces into pieces of at most
+// `columns`, those after the first indented by `indent`; a word longer than
+// a piece is broken where the piece ends.
+static void Put_wrapped(const char *line, const char *end, int columns, int indent) {
+    int room = columns;
+    while (end - line > room) {
+        const char *cut = line + room;
+        while (cut > line && *cut != ' ') {
+            --cut;
+        }
+        const bool at_space = cut > line;
+        if (!at_space) {
+            cut = line + room;
+        }
+        std::fwrite(line, 1, static_cast<std::size_t>(cut - line), stdout);
+        std::fprintf(stdout, "\n%*s", indent, "");
+        line = at_space ? cut + 1 : cut;
+        room = columns - indent;
+    }
+    std::fwrite(line, 1, static_cast<std::size_t>(end - line), stdout);
+}
+
+void Say_help(const char *text) {
+    Say_help_in(text, style.wrap_help ? Output_window_columns() : 0);
+}
+
+void Say_help_in(const char *text, int columns) {
+    // Too narrow to indent anything sensibly: left as the terminal wraps it.
+    if (columns < 20) {
+        std::fputs(text, stdout);
+        return;
+    }
+    for (const char *line = text; *line != '\0';) {
+        const char *end = std::strchr(line, '\n');
+        if (end == nullptr) {
+            end = line + std::strlen(line);
+        }
+        // Continued lines are indented under the text after a command's "-> ".
+        Put_wrapped(line, end, columns, 3);
+        if (*end == '\0') {
+            break;
+        }
+        std::fputc('\n', stdout);
+        line = end + 1;
+    }
+}

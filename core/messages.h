@@ -1,0 +1,29 @@
+/*
+** What the program says beside the picture: refusals and warnings, which
+** stand out at a person's colour terminal, and the help text, which is
+** wrapped to a narrow terminal's width. Elsewhere every byte is as written.
+*/
+#pragma once
+
+enum Message_kind {
+    REFUSAL_MESSAGE, // a command refused, or memory that could not be had
+    WARNING_MESSAGE, // a rectangle touching a neighbour
+};
+
+// Makes messages coloured or not, and the help wrapped or not to the width
+// of the terminal at standard output, as it is when the help is printed.
+// Plain and unwrapped at the start.
+void Set_message_style(bool colours, bool wrap_help);
+
+// Prints the help text `text` as Say_help does, wrapped at `columns` (less
+// than 20: not wrapped at all).
+void Say_help_in(const char *text, int columns);
+
+// Prints `text` on standard output, in its kind's colour where the style
+// asks for colours.
+void Say(Message_kind kind, const char *text);
+
+// Prints the help text `text` on standard output, each line wrapped at word
+// boundaries where the style asks for a width: the same words in the same
+// order, each continued line indented.
+void Say_help(const char *text);
