@@ -181,7 +181,41 @@ static bool Grow_line_buffer(Line_buffer *line) {
     return true;
 }
 
+// Takes the next line whole when it lies in the console's block as it is,
+// after the white space that Get_str_input skips, holds no NUL and fits in
+// `line`: the common case, read without going a byte at a time. Returns
+// false, having taken nothing, in any other case.
+static bool Take_whole_line(Console *input, Line_buffer *line) {
+    const char *start = input->next;
+    while (start < input->end && Is_space(static_cast<unsigned char>(*start))) {
+        ++start;
+    }
+    if (start >= input->end) {
+        return false;
+    }
+    const auto left = static_cast<std::size_t>(input->end - start);
+    const auto *end = static_cast<const char *>(std::memchr(start, '\n', left));
+    if (end == nullptr) {
+        return false;
+    }
+    std::size_t length = static_cast<std::size_t>(end - start);
+    if (length + 1 > line->capacity || std::memchr(start, '\0', length) != nullptr) {
+        return false;
+    }
+    std::memcpy(line->text, start, length);
+    // A carriage return that ends the line belongs to its line break.
+    if (length > 0 && line->text[length - 1] == '\r') {
+        --length;
+    }
+    line->text[length] = '\0';
+    input->next = end + 1;
+    return true;
+}
+
 int Get_str_input(Console *input, Line_buffer *line) {
+    if (Take_whole_line(input, line)) {
+        return 1;
+    }
     int c = Console_next_byte(input);
     while (c != EOF && Is_space(c)) {
         c = Console_next_byte(input);

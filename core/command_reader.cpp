@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "white_space.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -248,7 +249,121 @@ static int Verify_argument(char *argument, bool further_word, char *copy, std::s
     return Verify_last_part(copy, command);
 }
 
+// Reads a number of one or two digits, the first not 0, at *text, moving
+// past it; returns -1, with *text left, where there is none.
+static std::int32_t Plain_number(const char **text) {
+    const char *at = *text;
+    if (*at < '1' || *at > '9') {
+        return -1;
+    }
+    std::int32_t number = *at++ - '0';
+    if (*at >= '0' && *at <= '9') {
+        number = number * 10 + (*at++ - '0');
+    }
+    *text = at;
+    return number;
+}
+
+// Reads `first`, a separator `separator`, then `second`, both plain numbers.
+static bool Plain_pair(const char **text, char separator, std::int32_t *first,
+                       std::int32_t *second) {
+    *first = Plain_number(text);
+    if (*first < 0 || **text != separator) {
+        return false;
+    }
+    ++*text;
+    *second = Plain_number(text);
+    return *second >= 0;
+}
+
+// Reads a well-formed command in one pass: its word, one space, and an
+// argument word of plain numbers that every check accepts, and nothing else.
+// Then fills the record as the full checks would, cuts the line after its
+// word and returns true. Returns false, with nothing changed, for anything
+// else, which the full checks read with their messages.
+static bool Read_well_formed(char *line, Coordinate *command) {
+    static const struct {
+        const char *word;
+        std::size_t size;
+        char action;
+    } WORDS[] = {{"create ", 7, ACTION_CREATE},
+                 {"delete ", 7, ACTION_DELETE},
+                 {"moveright ", 10, ACTION_MOVE_RIGHT},
+                 {"moveleft ", 9, ACTION_MOVE_LEFT}};
+    for (const auto &word : WORDS) {
+        if (std::strncmp(line, word.word, word.size) != 0) {
+            continue;
+        }
+        const char *at = line + word.size;
+        std::int32_t x;
+        std::int32_t y;
+        if (!Plain_pair(&at, ',', &x, &y) || x < 1 || x > WORLD_COLUMNS || y < 1 ||
+            y > WORLD_ROWS) {
+            return false;
+        }
+        Coordinate read = *command;
+        read.action = word.action;
+        read.x = x;
+        read.y = y;
+        if (word.action == ACTION_CREATE) {
+            std::int32_t l;
+            std::int32_t h;
+            if (*at++ != '+' || !Plain_pair(&at, ',', &l, &h) || l < MIN_SIDE ||
+                l > WORLD_COLUMNS + 1 - x || h < MIN_SIDE || h > WORLD_ROWS + 1 - y) {
+                return false;
+            }
+            read.l = l;
+            read.h = h;
+            read.p = 0;
+        } else if (word.action != ACTION_DELETE) {
+            if (*at++ != '+') {
+                return false;
+            }
+            const std::int32_t p = Plain_number(&at);
+            if (p < 1) {
+                return false;
+            }
+            read.p = p;
+            read.l = 0;
+            read.h = 0;
+        }
+        if (*at != '\0') {
+            return false;
+        }
+        *command = read;
+        line[word.size - 1] = '\0';
+        return true;
+    }
+    return false;
+}
+
+static int Full_checks(char *line, Coordinate *command);
+
 int Command_verify(char *line, Coordinate *command) {
+#ifndef NDEBUG
+    // Builds with assertions read every line both ways and compare.
+    char copy[32];
+    Coordinate checked = *command;
+    const bool short_line = std::strlen(line) < sizeof copy;
+    if (short_line) {
+        std::strcpy(copy, line);
+    }
+#endif
+    if (Read_well_formed(line, command)) {
+#ifndef NDEBUG
+        assert(short_line && Full_checks(copy, &checked) == 0 &&
+               checked.action == command->action && checked.x == command->x &&
+               checked.y == command->y && checked.l == command->l && checked.h == command->h &&
+               checked.p == command->p && std::strcmp(copy, line) == 0 &&
+               "a well-formed line reads as the checks read it");
+#endif
+        return 0;
+    }
+    return Full_checks(line, command);
+}
+
+// Every check of a line, in its order, each refusal with its message.
+static int Full_checks(char *line, Coordinate *command) {
     Scanner scanner;
     const char *word = Scan_first(&scanner, line, " ");
     if (word == nullptr) {

@@ -170,36 +170,68 @@ static constexpr std::size_t STYLED_SIZE = STYLED_LINE * WORLD_ROWS + 2 * RULER_
 
 namespace {
 
-// The last plain wide picture printed and the matrix rows it shows, always
-// in step: between two commands the world changes little, so only the rows
-// that differ are converted again. It starts as the picture of an empty world.
-struct Drawn_picture {
+// Where a rectangle is and what it shows: all the picture holds of it.
+struct Shape {
+    std::int32_t x, y, l, h; // h 0: no rectangle
+};
+
+// The world as the picture shows it: each id's rectangle, in the order of
+// the ids, which is the order of nothing else, so two lists that show the
+// same picture have the same shape. `known` is false for a list that cannot
+// be recorded so (an id out of range or held twice), which matches no other.
+struct World_shape {
+    bool known;
+    Shape by_id[MAX_RECTANGLES];
+};
+
+// The plain wide picture of the world last played, and that world: between
+// two commands the world changes little, so only the rows that a rectangle
+// left or entered are painted again, straight into the text. It starts as
+// the picture of an empty world.
+struct Played_picture {
     char text[PICTURE_SIZE];
-    std::int32_t cells[WORLD_ROWS][WORLD_COLUMNS];
+    World_shape shown;
 };
 
 // Everything the drawing keeps between two pictures: how it draws, the plain
-// picture it caches, and the room where a styled one is put together.
+// picture it caches, and the room where a picture is put together.
 struct Drawing {
     Picture_style style;
-    Drawn_picture plain;
+    Played_picture played;
+    char plain[PICTURE_SIZE];
     char styled[STYLED_SIZE];
 };
 
 } // namespace
 
+// A line of the picture with no rectangle in it, after its line break.
+static constexpr char EMPTY_LINE[] =
+    ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . "
+    ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . "
+    ". . . . . . . . . . . . . . . . ";
+static_assert(sizeof EMPTY_LINE - 1 == WIDE_PICTURE_COLUMNS);
+// The cells of a rectangle's top or bottom row, and of its inside, as long as
+// the widest rectangle's.
+static constexpr char BORDER_LINE[] =
+    "X X X X X X X X X X X X X X X X X X X X X X X X X X X X X X X X "
+    "X X X X X X X X X X X X X X X X X X X X X X X X X X X X X X X X "
+    "X X X X X X X X X X X X X X X X ";
+static constexpr char INSIDE_LINE[] =
+    "+ + + + + + + + + + + + + + + + + + + + + + + + + + + + + + + + "
+    "+ + + + + + + + + + + + + + + + + + + + + + + + + + + + + + + + "
+    "+ + + + + + + + + + + + + + + + ";
+static_assert(sizeof BORDER_LINE == sizeof EMPTY_LINE && sizeof INSIDE_LINE == sizeof EMPTY_LINE);
+
 static constexpr Drawing Make_drawing() {
     Drawing drawing{};
-    drawing.style = Picture_style{false, false};
     for (std::int32_t row = 0; row < WORLD_ROWS; ++row) {
-        char *line = drawing.plain.text + static_cast<std::size_t>(row) * PICTURE_LINE;
+        char *line = drawing.played.text + static_cast<std::size_t>(row) * PICTURE_LINE;
         line[0] = '\n';
-        for (std::int32_t column = 0; column < WORLD_COLUMNS; ++column) {
-            drawing.plain.cells[row][column] = CELL_EMPTY;
-            line[1 + 2 * column] = '.';
-            line[2 + 2 * column] = ' ';
+        for (std::size_t at = 0; at < WIDE_PICTURE_COLUMNS; ++at) {
+            line[1 + at] = EMPTY_LINE[at];
         }
     }
+    drawing.played.shown.known = true; // the picture of an empty world
     return drawing;
 }
 
@@ -311,29 +343,119 @@ static void Draw_styled(const Matrix *matrix) {
     std::fwrite(drawing.styled, 1, static_cast<std::size_t>(out - drawing.styled), stdout);
 }
 
-void Draw_matrix(const Matrix *matrix) {
+// Whether the picture is the plain wide one, which pipes and files get.
+static bool Plain_style() {
     const Picture_style &style = drawing.style;
-    if (style.colours || style.narrow || style.row_numbers || style.column_ruler ||
-        style.shown_columns < WORLD_COLUMNS) {
+    return !style.colours && !style.narrow && !style.row_numbers && !style.column_ruler &&
+           style.shown_columns == WORLD_COLUMNS;
+}
+
+void Draw_matrix(const Matrix *matrix) {
+    if (!Plain_style()) {
         Draw_styled(matrix);
         return;
     }
-    Drawn_picture &plain = drawing.plain;
     for (std::int32_t row = 0; row < WORLD_ROWS; ++row) {
-        const std::int32_t *cells = matrix->cells[row];
-        if (std::memcmp(cells, plain.cells[row], sizeof plain.cells[row]) == 0) {
-            continue;
-        }
-        std::memcpy(plain.cells[row], cells, sizeof plain.cells[row]);
         // The top row of the world is the first line of the picture.
-        const auto line = static_cast<std::size_t>(WORLD_ROWS - 1 - row);
+        char *line = drawing.plain + static_cast<std::size_t>(WORLD_ROWS - 1 - row) * PICTURE_LINE;
+        line[0] = '\n';
         std::uint16_t text[WORLD_COLUMNS];
         for (std::int32_t column = 0; column < WORLD_COLUMNS; ++column) {
-            text[column] = Cell_text(cells[column]);
+            text[column] = Cell_text(matrix->cells[row][column]);
         }
-        std::memcpy(plain.text + line * PICTURE_LINE + 1, text, sizeof text);
+        std::memcpy(line + 1, text, sizeof text);
     }
-    std::fwrite(plain.text, 1, sizeof plain.text, stdout);
+    std::fwrite(drawing.plain, 1, sizeof drawing.plain, stdout);
+}
+
+static World_shape Shape_of(const Rect *head) {
+    World_shape world{};
+    world.known = true;
+    for (const Rect *r = head; r != nullptr; r = r->next) {
+        if (r->id < 0 || r->id >= MAX_RECTANGLES || world.by_id[r->id].h != 0) {
+            world.known = false;
+            break;
+        }
+        world.by_id[r->id] = Shape{r->x, r->y, r->l, r->h};
+    }
+    return world;
+}
+
+static bool Same_world(const World_shape &a, const World_shape &b) {
+    return a.known && b.known && std::memcmp(a.by_id, b.by_id, sizeof a.by_id) == 0;
+}
+
+// The rows (bit y - 1 for row y) of the shape `shape`.
+static std::uint32_t Rows_of(const Shape &shape) {
+    return ((1u << shape.h) - 1) << (shape.y - 1);
+}
+
+// The rows where `from` and `to` differ: those of every rectangle that one
+// holds and the other does not hold as it is.
+static std::uint32_t Rows_changed(const World_shape &from, const World_shape &to) {
+    std::uint32_t rows = 0;
+    for (int id = 0; id < MAX_RECTANGLES; ++id) {
+        const Shape &a = from.by_id[id];
+        const Shape &b = to.by_id[id];
+        if (a.x != b.x || a.y != b.y || a.l != b.l || a.h != b.h) {
+            rows |= (a.h != 0 ? Rows_of(a) : 0) | (b.h != 0 ? Rows_of(b) : 0);
+        }
+    }
+    return rows;
+}
+
+// Paints row y of `world` into `line`, the row's 160 characters: the cells
+// of Update_matrix, as Draw_matrix prints them.
+static void Paint_row(char *line, std::int32_t y, const World_shape &world) {
+    std::memcpy(line, EMPTY_LINE, WIDE_PICTURE_COLUMNS);
+    for (int id = 0; id < MAX_RECTANGLES; ++id) {
+        const Shape &shape = world.by_id[id];
+        if (shape.h == 0 || y < shape.y || y >= shape.y + shape.h) {
+            continue;
+        }
+        char *cells = line + 2 * (shape.x - 1);
+        const auto size = static_cast<std::size_t>(2 * shape.l);
+        if (y == shape.y || y == shape.y + shape.h - 1) {
+            std::memcpy(cells, BORDER_LINE, size);
+        } else {
+            std::memcpy(cells, INSIDE_LINE, size);
+            cells[0] = 'X';
+            cells[size - 2] = 'X';
+        }
+        // The label, in the top-left inner cell.
+        if (y == shape.y + shape.h - 2) {
+            cells[2] = static_cast<char>('0' + id);
+        }
+    }
+}
+
+// Prints the plain picture of the list, whose shape is `now`, painting again
+// only the rows that changed since the last one printed this way.
+static void Draw_played(const Rect *head, const World_shape &now) {
+    Played_picture &played = drawing.played;
+    if (Same_world(now, played.shown)) {
+        std::fwrite(played.text, 1, sizeof played.text, stdout);
+        return;
+    }
+    if (!now.known) {
+        Matrix matrix;
+        Initialize_matrix(&matrix);
+        Update_matrix(&matrix, head);
+        Draw_matrix(&matrix);
+        played.shown.known = false;
+        std::memcpy(played.text, drawing.plain, sizeof played.text);
+        return;
+    }
+    std::uint32_t rows =
+        played.shown.known ? Rows_changed(played.shown, now) : (1u << WORLD_ROWS) - 1;
+    for (std::int32_t y = 1; rows != 0; ++y, rows >>= 1) {
+        if ((rows & 1u) != 0) {
+            const auto line = static_cast<std::size_t>(WORLD_ROWS - y);
+            Paint_row(played.text + line * PICTURE_LINE + 1, y, now);
+        }
+    }
+    played.shown = now;
+    std::fwrite(played.text, 1, sizeof played.text, stdout);
 }
 
 // The creation branch of a turn: the limit, then the overlap test, then the
@@ -354,20 +476,39 @@ static Rect *Create_rectangle(Rect *head, const Coordinate *command) {
 }
 
 Rect *Apply_command(Rect *head, const Coordinate *command, Matrix *matrix) {
-    Initialize_matrix(matrix);
+    // Whether the command changed the world, which has settled since the
+    // last one: only then can anything fall.
+    bool changed;
     switch (command->action) {
-    case ACTION_CREATE:
+    case ACTION_CREATE: {
+        Rect *before = head;
         head = Create_rectangle(head, command);
-        break;
-    case ACTION_DELETE:
-        head = Delete_rectangle(head, command);
-        break;
-    default:
-        Move_rectangle(head, command);
+        changed = head != before;
         break;
     }
+    case ACTION_DELETE: {
+        const std::int32_t count = Rectangle_len(head);
+        head = Delete_rectangle(head, command);
+        changed = Rectangle_len(head) != count;
+        break;
+    }
+    default: {
+        const Rect *target = Rectangle_at(head, command);
+        const std::int32_t x = target != nullptr ? target->x : 0;
+        Move_rectangle(head, command);
+        changed = target != nullptr && target->x != x;
+        break;
+    }
+    }
     // The world settles and is drawn after every accepted command, refused or not.
-    Update_rect(head);
+    if (changed) {
+        Update_rect(head);
+    }
+    if (Plain_style()) {
+        Draw_played(head, Shape_of(head));
+        return head;
+    }
+    Initialize_matrix(matrix);
     Update_matrix(matrix, head);
     Draw_matrix(matrix);
     return head;
