@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The whole-run benchmark. Builds the release programs and the workload
 # generator, then, for a workload of COMMANDS commands (default 100000):
-#  - times rectworld piped into a consumer, and cat relaying its saved output
-#    through the same kind of pipe, in turn for seven rounds;
-#  - prints the median of the seven ratios and rectworld's commands per second;
+#  - times rectworld and cat of its saved output, in turn for seven rounds,
+#    into a pipe, into /dev/null and into a file;
+#  - prints for each sink the median of the seven ratios and rectworld's
+#    commands per second;
+#  - prints the instructions per command under callgrind, on a fixed workload;
 #  - prints the peak resident memory of runs of 1,000 and of COMMANDS commands;
 #  - with --micro, runs the micro-benchmarks too.
 set -euo pipefail
@@ -32,34 +34,64 @@ echo "workload: $commands commands, sha256 $(sha256sum <"$work/workload" | cut -
   "$(wc -c <"$work/saved") bytes of output"
 
 now() { date +%s%N; }
+median() { printf '%s\n' "$@" | sort -g | sed -n "$(( ($# + 1) / 2 ))p"; }
+
+# rectworld and cat of its saved output into each sink: a pipe, /dev/null,
+# and a file in the same temporary folder.
+rectworld_pipe() { "$program" <"$work/workload" | cat >/dev/null; }
+cat_pipe() { cat "$work/saved" | cat >/dev/null; }
+rectworld_null() { "$program" <"$work/workload" >/dev/null; }
+cat_null() { cat "$work/saved" >/dev/null; }
+rectworld_file() { "$program" <"$work/workload" >"$work/out"; }
+cat_file() { cat "$work/saved" >"$work/out"; }
+
 # The two commands run in turn, A B A B ..., so that a change in the
 # machine's load falls on both alike; each pair gives one ratio, and the
 # median of those ratios is what is printed.
 rounds=7
-rectworld_times=()
-cat_times=()
-ratios=()
-for _ in $(seq "$rounds"); do
-  start=$(now)
-  "$program" <"$work/workload" | cat >/dev/null
-  rectworld_ns=$(($(now) - start))
-  start=$(now)
-  cat "$work/saved" | cat >/dev/null
-  cat_ns=$(($(now) - start))
-  rectworld_times+=("$rectworld_ns")
-  cat_times+=("$cat_ns")
-  ratios+=("$(awk -v r="$rectworld_ns" -v c="$cat_ns" 'BEGIN { printf "%.4f", r / c }')")
-done
-median() { printf '%s\n' "$@" | sort -g | sed -n "$(( ($# + 1) / 2 ))p"; }
-awk -v r="$(median "${rectworld_times[@]}")" -v c="$(median "${cat_times[@]}")" \
-    -v q="$(median "${ratios[@]}")" -v n="$commands" -v k="$rounds" 'BEGIN {
-  printf "rectworld | cat: %.1f ms (median of %d)\n", r / 1e6, k
-  printf "cat | cat:       %.1f ms (median of %d)\n", c / 1e6, k
-  printf "ratio:           %.2f (median of the %d pairs, run in turn)\n", q, k
-  printf "commands/s:      %.0f\n", n / (r / 1e9)
-}'
+compare() {
+  local sink=$1 start a b
+  local rectworld_times=() cat_times=() ratios=()
+  for _ in $(seq "$rounds"); do
+    start=$(now)
+    "rectworld_$sink"
+    a=$(($(now) - start))
+    start=$(now)
+    "cat_$sink"
+    b=$(($(now) - start))
+    rectworld_times+=("$a")
+    cat_times+=("$b")
+    ratios+=("$(awk -v r="$a" -v c="$b" 'BEGIN { printf "%.4f", r / c }')")
+  done
+  awk -v r="$(median "${rectworld_times[@]}")" -v c="$(median "${cat_times[@]}")" \
+      -v q="$(median "${ratios[@]}")" -v n="$commands" -v k="$rounds" -v s="$sink" 'BEGIN {
+    printf "into %-5s rectworld %7.1f ms, cat %7.1f ms, ratio %.2f (median of %d pairs), %.0f commands/s\n",
+      s ":", r / 1e6, c / 1e6, q, k, n / (r / 1e9)
+  }'
+}
+compare pipe
+compare null
+compare file
 
-peak_kib() { /usr/bin/time -f '%M' "$program" <"$1" 2>&1 >/dev/null | tail -n 1; }
+# Instructions per command, which the machine's load does not change: a
+# fixed workload of 20,000 commands under callgrind.
+if command -v valgrind >/dev/null; then
+  "$generator" 20000 >"$work/fixed"
+  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind" "$program" <"$work/fixed" \
+    >/dev/null 2>"$work/callgrind.log"
+  collected=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/callgrind.log")
+  echo "instructions: $((collected / 20000)) per command (callgrind; 20000 commands," \
+    "sha256 $(sha256sum <"$work/fixed" | cut -c1-16))"
+else
+  echo "instructions: valgrind is not installed"
+fi
+
+# The least of five runs: a run's peak varies by some pages from one to the next.
+peak_kib() {
+  for _ in 1 2 3 4 5; do
+    /usr/bin/time -f '%M' "$program" <"$1" 2>&1 >/dev/null | tail -n 1
+  done | sort -n | head -n 1
+}
 small_kib=$(peak_kib "$work/small")
 large_kib=$(peak_kib "$work/workload")
 echo "peak memory: ${small_kib} KiB for 1000 commands, ${large_kib} KiB for $commands commands" \

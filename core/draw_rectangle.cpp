@@ -38,10 +38,16 @@ int Update_rect(Rect *head) {
     do {
         moves = 0;
         for (Rect *q = head; q != nullptr; q = q->next) {
-            while (q->y > 1 && Valid_action(head, q->x, q->y - 1, q->h, q->l, q->id) == 0) {
+            bool falls = q->y > 1 && Valid_action(head, q->x, q->y - 1, q->h, q->l, q->id) == 0;
+            while (falls) {
                 --q->y;
-                Collision_warning(head, q);
                 ++moves;
+                // Contacts are told where it comes to rest, even for a moment;
+                // on its way down there are none to tell.
+                falls = q->y > 1 && Valid_action(head, q->x, q->y - 1, q->h, q->l, q->id) == 0;
+                if (!falls) {
+                    Collision_warning(head, q);
+                }
             }
         }
     } while (moves > 0);
@@ -404,27 +410,42 @@ static std::uint32_t Rows_changed(const World_shape &from, const World_shape &to
     return rows;
 }
 
-// Paints row y of `world` into `line`, the row's 160 characters: the cells
-// of Update_matrix, as Draw_matrix prints them.
-static void Paint_row(char *line, std::int32_t y, const World_shape &world) {
-    std::memcpy(line, EMPTY_LINE, WIDE_PICTURE_COLUMNS);
+// The text of row y in the plain picture `text`, after its line break.
+static char *Row_text(char *text, std::int32_t y) {
+    return text + static_cast<std::size_t>(WORLD_ROWS - y) * PICTURE_LINE + 1;
+}
+
+// Paints the rows `rows` (bit y - 1 for row y) of `world` into the plain
+// picture `text`: the cells of Update_matrix, as Draw_matrix prints them.
+static void Paint_rows(char *text, std::uint32_t rows, const World_shape &world) {
+    for (std::int32_t y = 1; y <= WORLD_ROWS; ++y) {
+        if ((rows >> (y - 1) & 1u) != 0) {
+            std::memcpy(Row_text(text, y), EMPTY_LINE, WIDE_PICTURE_COLUMNS);
+        }
+    }
     for (int id = 0; id < MAX_RECTANGLES; ++id) {
         const Shape &shape = world.by_id[id];
-        if (shape.h == 0 || y < shape.y || y >= shape.y + shape.h) {
+        if (shape.h == 0 || (Rows_of(shape) & rows) == 0) {
             continue;
         }
-        char *cells = line + 2 * (shape.x - 1);
         const auto size = static_cast<std::size_t>(2 * shape.l);
-        if (y == shape.y || y == shape.y + shape.h - 1) {
-            std::memcpy(cells, BORDER_LINE, size);
-        } else {
+        const std::int32_t top = shape.y + shape.h - 1;
+        for (std::int32_t y = shape.y; y <= top; ++y) {
+            if ((rows >> (y - 1) & 1u) == 0) {
+                continue;
+            }
+            char *cells = Row_text(text, y) + 2 * (shape.x - 1);
+            if (y == shape.y || y == top) {
+                std::memcpy(cells, BORDER_LINE, size);
+                continue;
+            }
             std::memcpy(cells, INSIDE_LINE, size);
             cells[0] = 'X';
             cells[size - 2] = 'X';
-        }
-        // The label, in the top-left inner cell.
-        if (y == shape.y + shape.h - 2) {
-            cells[2] = static_cast<char>('0' + id);
+            // The label, in the top-left inner cell.
+            if (y == top - 1) {
+                cells[2] = static_cast<char>('0' + id);
+            }
         }
     }
 }
@@ -446,14 +467,8 @@ static void Draw_played(const Rect *head, const World_shape &now) {
         std::memcpy(played.text, drawing.plain, sizeof played.text);
         return;
     }
-    std::uint32_t rows =
-        played.shown.known ? Rows_changed(played.shown, now) : (1u << WORLD_ROWS) - 1;
-    for (std::int32_t y = 1; rows != 0; ++y, rows >>= 1) {
-        if ((rows & 1u) != 0) {
-            const auto line = static_cast<std::size_t>(WORLD_ROWS - y);
-            Paint_row(played.text + line * PICTURE_LINE + 1, y, now);
-        }
-    }
+    Paint_rows(played.text,
+               played.shown.known ? Rows_changed(played.shown, now) : (1u << WORLD_ROWS) - 1, now);
     played.shown = now;
     std::fwrite(played.text, 1, sizeof played.text, stdout);
 }

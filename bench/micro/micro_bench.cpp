@@ -1,7 +1,8 @@
 /*
-** Micro-benchmarks of the per-command hot paths: drawing the picture,
-** filling the matrix, settling a full world, and checking command lines.
-** What they print is meant for /dev/null; the results go to --benchmark_out.
+** Micro-benchmarks of the per-command hot paths: whole turns (a command that
+** changes nothing, a move, a creation that falls), drawing the matrix,
+** settling a full world, and reading well-formed and refused lines. What
+** they print is meant for /dev/null; the results go to --benchmark_out.
 */
 #include "aux.h"
 #include "command_reader.h"
@@ -34,7 +35,8 @@ void Buffer_output() {
     }
 }
 
-// Draws the same world again and again: what a refused command costs.
+// Draws the same matrix again and again. A turn no longer draws through the
+// matrix for pipes and files (see the turns below); the self-test does.
 void BM_Draw_matrix_unchanged(benchmark::State &state) {
     Buffer_output();
     Rect *list = Full_world();
@@ -86,6 +88,66 @@ void BM_Update_rect_full_world(benchmark::State &state) {
     Free_all_rect(list);
 }
 BENCHMARK(BM_Update_rect_full_world);
+
+// A turn that changes nothing (no rectangle at the point to delete): the
+// picture of an unchanged world.
+void BM_Turn_that_changes_nothing(benchmark::State &state) {
+    Buffer_output();
+    Rect *list = Full_world();
+    Matrix matrix;
+    const Coordinate miss{ACTION_DELETE, 80, 25, 0, 0, 0};
+    for (auto _ : state) {
+        list = Apply_command(list, &miss, &matrix);
+    }
+    Free_all_rect(list);
+}
+BENCHMARK(BM_Turn_that_changes_nothing);
+
+// A rectangle of a full world moved right and back by turns.
+void BM_Turn_that_moves(benchmark::State &state) {
+    Buffer_output();
+    Rect *list = Full_world();
+    Matrix matrix;
+    const Coordinate moves[] = {{ACTION_MOVE_RIGHT, 33, 7, 0, 0, 2},
+                                {ACTION_MOVE_LEFT, 35, 7, 0, 0, 2}};
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        list = Apply_command(list, &moves[turn ^= 1], &matrix);
+    }
+    Free_all_rect(list);
+}
+BENCHMARK(BM_Turn_that_moves);
+
+// A creation high up that falls to the floor, then its deletion: two turns.
+void BM_Turns_creation_that_falls_and_deletion(benchmark::State &state) {
+    Buffer_output();
+    Rect *list = nullptr;
+    Matrix matrix;
+    const Coordinate creation{ACTION_CREATE, 40, 20, 5, 4, 0};
+    const Coordinate deletion{ACTION_DELETE, 40, 1, 0, 0, 0};
+    for (auto _ : state) {
+        list = Apply_command(list, &creation, &matrix);
+        list = Apply_command(list, &deletion, &matrix);
+    }
+    Free_all_rect(list);
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_Turns_creation_that_falls_and_deletion);
+
+void BM_Command_verify_refused(benchmark::State &state) {
+    Buffer_output();
+    const char *lines[] = {"create 0,1+3,3", "moveright 12,2+07", "delete 40", "create 1,1+3"};
+    char line[32];
+    Coordinate command{};
+    for (auto _ : state) {
+        for (const char *text : lines) {
+            std::memcpy(line, text, std::strlen(text) + 1);
+            benchmark::DoNotOptimize(Command_verify(line, &command));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 4);
+}
+BENCHMARK(BM_Command_verify_refused);
 
 void BM_Command_verify(benchmark::State &state) {
     const char *lines[] = {"create 10,5+4,3", "moveright 12,2+7", "delete 40,1", "create 79,1+3,3"};

@@ -94,12 +94,9 @@ TEST_F(FailingWorld, GravityGoesOnWithoutItsProbes) {
     Place(4, 20, 3, 3, 2);
     Fail_allocations(1, true);
     const std::string output = Output_of([&] { Update_rect(list); });
-    // One failed check for each of the 19 rows it fell.
-    std::string expected;
-    for (int i = 0; i < 19; ++i) {
-        expected += "Error, insuficient memory (coordinate collision_warning)";
-    }
-    EXPECT_EQ(output, expected);
+    // Its contacts are checked where it comes to rest, after its fall of 19
+    // rows: that one check fails, and the fall is not held up by it.
+    EXPECT_EQ(output, "Error, insuficient memory (coordinate collision_warning)");
     EXPECT_EQ(Find(2)->y, 1);
 }
 
