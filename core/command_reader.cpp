@@ -291,7 +291,7 @@ static bool Read_well_formed(char *line, Coordinate *command) {
                  {"moveright ", 10, ACTION_MOVE_RIGHT},
                  {"moveleft ", 9, ACTION_MOVE_LEFT}};
     for (const auto &word : WORDS) {
-        if (std::strncmp(line, word.word, word.size) != 0) {
+        if (line[0] != word.word[0] || std::strncmp(line, word.word, word.size) != 0) {
             continue;
         }
         const char *at = line + word.size;

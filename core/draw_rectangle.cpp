@@ -418,10 +418,9 @@ static char *Row_text(char *text, std::int32_t y) {
 // Paints the rows `rows` (bit y - 1 for row y) of `world` into the plain
 // picture `text`: the cells of Update_matrix, as Draw_matrix prints them.
 static void Paint_rows(char *text, std::uint32_t rows, const World_shape &world) {
-    for (std::int32_t y = 1; y <= WORLD_ROWS; ++y) {
-        if ((rows >> (y - 1) & 1u) != 0) {
-            std::memcpy(Row_text(text, y), EMPTY_LINE, WIDE_PICTURE_COLUMNS);
-        }
+    for (std::uint32_t left = rows; left != 0; left &= left - 1) {
+        const auto y = static_cast<std::int32_t>(std::countr_zero(left)) + 1;
+        std::memcpy(Row_text(text, y), EMPTY_LINE, WIDE_PICTURE_COLUMNS);
     }
     for (int id = 0; id < MAX_RECTANGLES; ++id) {
         const Shape &shape = world.by_id[id];
