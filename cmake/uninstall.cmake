@@ -24,7 +24,10 @@ foreach(record IN LISTS records)
   # is looked at once what it held is gone.
   list(SORT dirs ORDER DESCENDING)
   foreach(dir IN LISTS dirs)
-    file(GLOB left LIST_DIRECTORIES true "${dir}/*" "${dir}/.*")
+    file(
+      GLOB left
+      LIST_DIRECTORIES true
+      "${dir}/*" "${dir}/.*")
     if(IS_DIRECTORY "${dir}" AND NOT left)
       message(STATUS "Removing ${dir}/")
       file(REMOVE_RECURSE "${dir}")

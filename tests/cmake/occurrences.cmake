@@ -10,5 +10,7 @@ function(occurrences text needle result)
     string(SUBSTRING "${text}" ${at} -1 text)
     string(FIND "${text}" "${needle}" at)
   endwhile()
-  set(${result} ${count} PARENT_SCOPE)
+  set(${result}
+      ${count}
+      PARENT_SCOPE)
 endfunction()

@@ -7,7 +7,7 @@
 set(launcher "")
 if(VALGRIND)
   set(launcher ${VALGRIND} -q --error-exitcode=99 --leak-check=full
-    --errors-for-leak-kinds=definite,indirect,possible)
+               --errors-for-leak-kinds=definite,indirect,possible)
 endif()
 execute_process(
   COMMAND ${launcher} ${PROGRAM}
@@ -27,7 +27,8 @@ endif()
 if(NOT DEFINED EXPECTED)
   return()
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${EXPECTED} ${ACTUAL} RESULT_VARIABLE differ)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${EXPECTED} ${ACTUAL}
+                RESULT_VARIABLE differ)
 if(differ)
   execute_process(COMMAND diff -a ${EXPECTED} ${ACTUAL} OUTPUT_VARIABLE difference)
   string(SUBSTRING "${difference}" 0 4000 difference)

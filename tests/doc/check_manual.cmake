@@ -1,11 +1,17 @@
 # Checks the manual page PAGE with GROFF: it must format with no warning at
 # all, and name every command word in WORDS and every exit status in
 # STATUSES, each as an entry of its EXIT STATUS section.
-execute_process(COMMAND ${GROFF} -man -ww -z ${PAGE} ERROR_VARIABLE warnings RESULT_VARIABLE status)
+execute_process(
+  COMMAND ${GROFF} -man -ww -z ${PAGE}
+  ERROR_VARIABLE warnings
+  RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
   message(FATAL_ERROR "${PAGE} does not format cleanly (status ${status}):\n${warnings}")
 endif()
-execute_process(COMMAND ${GROFF} -man -Tascii -P-cbou ${PAGE} OUTPUT_VARIABLE text ERROR_QUIET)
+execute_process(
+  COMMAND ${GROFF} -man -Tascii -P-cbou ${PAGE}
+  OUTPUT_VARIABLE text
+  ERROR_QUIET)
 
 set(missing "")
 foreach(word IN LISTS WORDS)

@@ -8,19 +8,24 @@
 cmake_minimum_required(VERSION 3.25)
 file(READ ${PROMPT_FILE} PROMPT)
 set(MESSAGES
-  "Error, insuficient memory (coordinate collision_warning)"
-  "Error, insuficient memory (collision_dection1)"
-  "Error, insuficient memory (collision_dection2)"
-  "\nError memory allocation, rectangle\n"
-  "\nError, insuficient memory (command line)\n"
-  "\nError, insuficient memory (argument copy)\n")
+    "Error, insuficient memory (coordinate collision_warning)"
+    "Error, insuficient memory (collision_dection1)"
+    "Error, insuficient memory (collision_dection2)"
+    "\nError memory allocation, rectangle\n"
+    "\nError, insuficient memory (command line)\n"
+    "\nError, insuficient memory (argument copy)\n")
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env RECTWORLD_REPORT_ALLOCATIONS=1 ${PROGRAM}
-  INPUT_FILE ${INPUT} OUTPUT_QUIET ERROR_VARIABLE report RESULT_VARIABLE status)
+  INPUT_FILE ${INPUT}
+  OUTPUT_QUIET
+  ERROR_VARIABLE report
+  RESULT_VARIABLE status)
 string(REGEX MATCH "allocations: ([0-9]+)" found "${report}")
 set(total ${CMAKE_MATCH_1})
-if(NOT status EQUAL 0 OR total STREQUAL "" OR total LESS 20)
+if(NOT status EQUAL 0
+   OR total STREQUAL ""
+   OR total LESS 20)
   message(FATAL_ERROR "the counting run failed (status ${status}): ${report}")
 endif()
 
@@ -37,8 +42,12 @@ function(count_messages text result)
       list(APPEND seen "${message}")
     endif()
   endforeach()
-  set(seen "${seen}" PARENT_SCOPE)
-  set(${result} ${count} PARENT_SCOPE)
+  set(seen
+      "${seen}"
+      PARENT_SCOPE)
+  set(${result}
+      ${count}
+      PARENT_SCOPE)
 endfunction()
 
 set(failures "")
@@ -46,7 +55,10 @@ foreach(k RANGE 1 ${total})
   foreach(from 0 1)
     execute_process(
       COMMAND ${CMAKE_COMMAND} -E env RECTWORLD_FAIL_AT=${k} RECTWORLD_FAIL_FROM=${from} ${PROGRAM}
-      INPUT_FILE ${INPUT} OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+      INPUT_FILE ${INPUT}
+      OUTPUT_VARIABLE output
+      ERROR_VARIABLE errors
+      RESULT_VARIABLE status)
     set(run "allocation ${k}, later ones failing too: ${from}")
     if(NOT errors STREQUAL "")
       string(SUBSTRING "${errors}" 0 2000 errors)
@@ -85,4 +97,4 @@ if(failed GREATER 0)
 endif()
 list(LENGTH MESSAGES kinds)
 message(STATUS "a run makes ${total} allocations; each failed alone and from there on, "
-  "and all ${kinds} allocation messages were seen, with the record's")
+               "and all ${kinds} allocation messages were seen, with the record's")

@@ -20,7 +20,9 @@ function(find_run run)
   string(LENGTH "${run}" size)
   math(EXPR found "${found} + ${size}")
   string(SUBSTRING "${rest}" ${found} -1 rest)
-  set(rest "${rest}" PARENT_SCOPE)
+  set(rest
+      "${rest}"
+      PARENT_SCOPE)
 endfunction()
 
 # Plays the session `block` and checks that it shows what the program prints.
@@ -42,7 +44,10 @@ function(check_session block)
   endif()
   string(REPLACE ";" "\n" input "${commands}")
   file(WRITE ${WORK}/session.in "${input}\n")
-  execute_process(COMMAND ${PROGRAM} INPUT_FILE ${WORK}/session.in OUTPUT_VARIABLE output
+  execute_process(
+    COMMAND ${PROGRAM}
+    INPUT_FILE ${WORK}/session.in
+    OUTPUT_VARIABLE output
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${PROGRAM} exited with ${status}")
