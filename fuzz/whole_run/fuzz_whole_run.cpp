@@ -9,7 +9,7 @@
 #include "draw_rectangle.h"
 #include "fuzz_target.h"
 #include "save_rectangle_coordinates.h"
-#include "test_support.h"
+#include "test_seams.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "capture.h"
 #include "draw_rectangle.h"
 #include "save_rectangle_coordinates.h"
-#include "test_support.h"
+#include "test_seams.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 /*
-** Test-only stand-ins for the wall clock and the allocator: a clock that
-** reads a settable value, and allocations that fail on request.
+** The link seams' controls, for the programs that link them: the fixed
+** clock's settable value, and allocations counted and failed on request.
 */
 #pragma once
 

@@ -4,7 +4,7 @@
 ** on), or Fail_allocations. RECTWORLD_REPORT_ALLOCATIONS prints the count at exit.
 */
 #include "allocation.h"
-#include "test_support.h"
+#include "test_seams.h"
 
 #include <cstdio>
 #include <cstdlib>
