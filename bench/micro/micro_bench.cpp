@@ -134,9 +134,9 @@ void BM_Turns_creation_that_falls_and_deletion(benchmark::State &state) {
 }
 BENCHMARK(BM_Turns_creation_that_falls_and_deletion);
 
-void BM_Command_verify_refused(benchmark::State &state) {
+// Reads each of four lines in turn, refused ones printing their refusals.
+void Verify_lines(benchmark::State &state, const char *const (&lines)[4]) {
     Buffer_output();
-    const char *lines[] = {"create 0,1+3,3", "moveright 12,2+07", "delete 40", "create 1,1+3"};
     char line[32];
     Coordinate command{};
     for (auto _ : state) {
@@ -147,20 +147,19 @@ void BM_Command_verify_refused(benchmark::State &state) {
     }
     state.SetItemsProcessed(state.iterations() * 4);
 }
-BENCHMARK(BM_Command_verify_refused);
 
 void BM_Command_verify(benchmark::State &state) {
-    const char *lines[] = {"create 10,5+4,3", "moveright 12,2+7", "delete 40,1", "create 79,1+3,3"};
-    char line[32];
-    Coordinate command{};
-    for (auto _ : state) {
-        for (const char *text : lines) {
-            std::memcpy(line, text, std::strlen(text) + 1);
-            benchmark::DoNotOptimize(Command_verify(line, &command));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * 4);
+    static const char *const WELL_FORMED[] = {"create 10,5+4,3", "moveright 12,2+7", "delete 40,1",
+                                              "create 79,1+3,3"};
+    Verify_lines(state, WELL_FORMED);
 }
 BENCHMARK(BM_Command_verify);
+
+void BM_Command_verify_refused(benchmark::State &state) {
+    static const char *const REFUSED[] = {"create 0,1+3,3", "moveright 12,2+07", "delete 40",
+                                          "create 1,1+3"};
+    Verify_lines(state, REFUSED);
+}
+BENCHMARK(BM_Command_verify_refused);
 
 } // namespace
