@@ -127,12 +127,9 @@ TEST(PipeClient, SeesEveryPromptBeforeTheProgramWaits) {
         std::string answer; // its start; the answer ends with the prompt
     };
     const Step dialogue[] = {
-        {"create 1,1+3,3\n", "\n"},
-        {"help\n", "\nList of commands:\n" + HELP_TEXT},
-        {"bogus\n", "\nInvalid input, heres a list of all valid commands\n" + HELP_TEXT},
-        {"\n\n  \nhelp\n", "\nList of commands:\n" + HELP_TEXT},
-        {"moveright 1,1+2\n", "\n"},
-        {"crea", ""},
+        {"create 1,1+3,3\n", "\n"},  {"help\n", "\nList of commands:\n" + HELP_TEXT},
+        {"bogus\n", INVALID_INPUT},  {"\n\n  \nhelp\n", "\nList of commands:\n" + HELP_TEXT},
+        {"moveright 1,1+2\n", "\n"}, {"crea", ""},
         {"te 5,5+3,3\n", "\n"},
     };
     for (const Step &step : dialogue) {

@@ -16,28 +16,6 @@
 
 namespace {
 
-const std::string INVALID_INPUT =
-    "\nInvalid input, heres a list of all valid commands\n" + HELP_TEXT;
-const std::string MISSING_COORDINATES = "\nInvalid, missing coordinates\n";
-const std::string PLUS_SIGNS = "\nInvalid number of \"+\" signals\n";
-const std::string MORE_ARGUMENTS = "\nCommand invalid, more arguments than necessary\n";
-const std::string BAD_X = "\nInvalid \"x\" coordinate, notice that 1 <= x <= 80\n";
-const std::string MISSING_Y = "\nInvalid, missing \"y\" value\n";
-const std::string BAD_Y = "\nInvalid \"y\" coordinate, notice that 1 <= y <= 25\n";
-const std::string MORE_ELEMENTS = "\nInvalid coordinate format, more elements than the necessary\n";
-const std::string BAD_L = "\nInvalid, the \"l\" value must be a number greater than 2\n";
-const std::string TOO_LONG = "\nInvalid, rectangle is bigger than the allowed. Notice that the sum "
-                             "of x and l - 1 must be lower than 81\n";
-const std::string MISSING_H = "\nInvalid, missing h value\n";
-const std::string BAD_H = "\nInvalid, the \"h\" value must be a number greater than 2\n";
-const std::string TOO_HIGH = "\nInvalid, rectangle is bigger than the allowed. Notice that the sum "
-                             "of y and h - 1 must be lower than 26\n";
-const std::string SURPLUS =
-    "\nInvalid, more arguments than the necessary. When creating please insert only "
-    "\"x,y+l,h\", when moving, only \"x,y+p\"\n";
-const std::string BAD_P =
-    "\nInvalid, the \"p\" value while moving must be a number greater than 1\n";
-
 const std::string NINES = "99999999999"; // beyond 32 bits
 
 // Each row of a table is named for the test it becomes, and printed as its line.
@@ -277,9 +255,8 @@ TEST(ReadCommands, ReturnsTheFirstAcceptedCommand) {
 TEST(ReadCommands, PromptsAgainAfterARefusalOrHelp) {
     const Session s = Read_from("bogus\nhelp me\ncreate\ndelete 3,4\n");
     EXPECT_EQ(s.result, 1);
-    EXPECT_EQ(s.output, PROMPT + "\nInvalid input, heres a list of all valid commands\n" +
-                            HELP_TEXT + PROMPT + "\nList of commands:\n" + HELP_TEXT + PROMPT +
-                            "\nInvalid, missing coordinates\n" + PROMPT);
+    EXPECT_EQ(s.output, PROMPT + INVALID_INPUT + PROMPT + "\nList of commands:\n" + HELP_TEXT +
+                            PROMPT + MISSING_COORDINATES + PROMPT);
     EXPECT_EQ(s.command.action, 'd');
 }
 
@@ -296,8 +273,7 @@ TEST(ReadCommands, EndsOnExitOrAtTheEndOfInput) {
 TEST(ReadCommands, ALongLineIsOneCommandAndItsTailNeverAnother) {
     const Session s = Read_from(std::string(70, 'a') + "exit\ncreate 1,1+3,3\n");
     EXPECT_EQ(s.result, 1);
-    EXPECT_EQ(s.output, PROMPT + "\nInvalid input, heres a list of all valid commands\n" +
-                            HELP_TEXT + PROMPT);
+    EXPECT_EQ(s.output, PROMPT + INVALID_INPUT + PROMPT);
 }
 
 TEST(ReadCommands, AnswersManyHelpsInARowWithoutGrowingTheStack) {

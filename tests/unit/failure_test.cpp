@@ -31,10 +31,9 @@ TEST_F(FailingWorld, ANodeThatCannotBeAllocatedLeavesTheListAsItWas) {
     Matrix matrix;
     Fail_allocations(1, true);
     const std::string output = Output_of([&] { list = Apply_command(list, &creation, &matrix); });
-    const std::string message = "\nError memory allocation, rectangle\n";
     // No contact check runs for the rectangle that was not made; the world is drawn.
-    EXPECT_EQ(output.substr(0, message.size()), message);
-    EXPECT_EQ(output.size(), message.size() + 25 * 161);
+    EXPECT_EQ(output.substr(0, NO_RECTANGLE.size()), NO_RECTANGLE);
+    EXPECT_EQ(output.size(), NO_RECTANGLE.size() + 25 * 161);
     EXPECT_EQ(Ids(), "1");
 }
 
@@ -47,9 +46,9 @@ TEST_F(FailingWorld, EachProbeThatCannotBeAllocatedEndsTheContactCheck) {
         std::string output;
     };
     const Case cases[] = {
-        {1, "Error, insuficient memory (coordinate collision_warning)"},
-        {2, "Error, insuficient memory (collision_dection1)"},
-        {3, "Error, insuficient memory (collision_dection2)"},
+        {1, NO_COLLISION_PROBE},
+        {2, NO_RIGHT_PROBE},
+        {3, NO_LEFT_PROBE},
     };
     for (const Case &c : cases) {
         Fail_allocations(c.failing, false);
@@ -57,8 +56,7 @@ TEST_F(FailingWorld, EachProbeThatCannotBeAllocatedEndsTheContactCheck) {
     }
     Fail_allocations(0, false);
     EXPECT_EQ(Output_of([&] { EXPECT_EQ(Collision_warning(list, middle), 2); }),
-              "-> Warning, the rectangle 3 is now colliding with the 2 on the right\n"
-              "-> Warning, the rectangle 3 is now colliding with the 1 on the left\n");
+              Warning(3, 2, "right") + Warning(3, 1, "left"));
 }
 
 TEST_F(FailingWorld, AContactCheckAllocatesAProbeOnlyForEachTakenSide) {
@@ -96,7 +94,7 @@ TEST_F(FailingWorld, GravityGoesOnWithoutItsProbes) {
     const std::string output = Output_of([&] { Update_rect(list); });
     // Its contacts are checked where it comes to rest, after its fall of 19
     // rows: that one check fails, and the fall is not held up by it.
-    EXPECT_EQ(output, "Error, insuficient memory (coordinate collision_warning)");
+    EXPECT_EQ(output, NO_COLLISION_PROBE);
     EXPECT_EQ(Find(2)->y, 1);
 }
 
@@ -108,7 +106,7 @@ TEST_F(FailingWorld, ALineThatCannotBeHeldReadsAsEmptyAndTheNextOneIsWhole) {
         Lines lines;
         Fail_allocations(failing, false);
         const std::string output = Output_of([&] { lines = Lines_from(&source.console); });
-        EXPECT_EQ(output, "\nError, insuficient memory (command line)\n") << failing;
+        EXPECT_EQ(output, NO_LINE_ROOM) << failing;
         const std::vector<std::string> expected =
             failing == 1 ? std::vector<std::string>{"", std::string(200, 'b'), "next"}
                          : std::vector<std::string>{std::string(100, 'a'), "", "next"};
@@ -121,7 +119,7 @@ TEST_F(FailingWorld, AnArgumentWordThatCannotBeCopiedIsRefusedWithItsMessage) {
     Coordinate command{};
     Fail_allocations(1, false);
     EXPECT_EQ(Output_of([&] { EXPECT_EQ(Command_verify(line.data(), &command), 1); }),
-              "\nError, insuficient memory (argument copy)\n");
+              NO_ARGUMENT_COPY);
 }
 
 } // namespace

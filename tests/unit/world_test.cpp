@@ -16,19 +16,6 @@
 
 namespace {
 
-const std::string OVERLAP = "\nInvalid coordinates, there's a rectangle in the desired area\n";
-const std::string NOT_FOUND = "\nRectangle not found\n";
-
-std::string Warning(int id, int other, const char *side) {
-    return "-> Warning, the rectangle " + std::to_string(id) + " is now colliding with the " +
-           std::to_string(other) + " on the " + side + "\n";
-}
-
-std::string Refused_move(int id, int p, const char *side) {
-    return "\nIt's not possible to move the rectangle " + std::to_string(id) + ", " +
-           std::to_string(p) + " positions to the " + side + "\n";
-}
-
 // ---- The rectangle list ----
 
 // One suite for the list; its fixture's world is empty unless a test places rectangles.
@@ -92,10 +79,8 @@ TEST_F(RectangleList, TheEleventhCreationIsRefusedAndChangesNothing) {
     const Coordinate eleventh{ACTION_CREATE, 1, 10, 3, 3, 0};
     Matrix matrix;
     const std::string output = Output_of([&] { list = Apply_command(list, &eleventh, &matrix); });
-    const std::string limit = "\nLimit of 10 rectangles reached. To be able to create a new "
-                              "reactangle, please delete one (or more) rectangle(s)\n";
-    EXPECT_EQ(output.substr(0, limit.size()), limit);
-    EXPECT_EQ(output.size(), limit.size() + 25 * 161); // then the world, drawn as it was
+    EXPECT_EQ(output.substr(0, LIMIT_REACHED.size()), LIMIT_REACHED);
+    EXPECT_EQ(output.size(), LIMIT_REACHED.size() + 25 * 161); // then the world, drawn as it was
     EXPECT_EQ(Ids(), "9876543210");
 }
 
