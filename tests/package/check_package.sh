@@ -42,7 +42,9 @@ echo "cmake --install puts both programs, both pages, the copyright and the chan
 
 # 2. The package, which rewrites install_manifest.txt with its own files.
 (cd build/release && rm -f rectworld_*.deb && cpack -G DEB >/dev/null)
-version=$(sed -n 's/^project(rectworld VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# The version project() sets, as the build configured it.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release/CMakeCache.txt)
+[ -n "$version" ] || { echo "no project version in build/release/CMakeCache.txt"; exit 1; }
 package=build/release/rectworld_${version}_$(dpkg --print-architecture).deb
 [ -f "$package" ] || { echo "no package $package"; ls build/release; exit 1; }
 root=false
