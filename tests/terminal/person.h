@@ -1,6 +1,8 @@
 /*
 ** What the tests of rectworld at a person's terminal share: how it is
 ** started there, the prompt as the editor draws it, and the terminal's modes.
+** These pty tests own what the bytes show; tmux_test.sh owns what only a real
+** screen shows (redraws, the screen after a resize or fg, UTF-8 erasing).
 */
 #pragma once
 

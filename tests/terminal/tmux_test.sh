@@ -4,6 +4,8 @@
 # end of input and Ctrl-C giving the shell a clean terminal back; colours that
 # change no character, and none with NO_COLOR; the plain reader with TERM=dumb
 # or a TERM nobody knows; and, where valgrind is given, no memory lost.
+# It owns what only a real screen shows (redraws, the screen after a resize or
+# fg, UTF-8 erasing); the pty tests (person.h) own what the bytes show.
 # Usage: tmux_test.sh PROMPT_FILE PROGRAM FIXED_CLOCK_PROGRAM EDITING(ON|OFF) [VALGRIND]
 # Exits 77 (skipped) where tmux is missing.
 set -u
