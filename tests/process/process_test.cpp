@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -150,29 +151,27 @@ TEST(PipeClient, SeesEveryPromptBeforeTheProgramWaits) {
     EXPECT_EQ(child.output, "");
 }
 
-TEST(PipeClient, EndOfInputEndsTheRunQuietly) {
-    for (const std::string input : {"", "create 1,1+3,3", "help\n", "create 1,1+3,3\r", "\r\n"}) {
-        Child child = Launch(Plain_run());
-        ASSERT_TRUE(Read_until(child, PROMPT, PATIENCE));
-        Send(child, input);
-        const Ending ending = Finish(child);
-        EXPECT_EQ(ending.status, 0) << input;
-        EXPECT_EQ(ending.errors, "") << input;
-        EXPECT_TRUE(child.output.ends_with(PROMPT)) << input;
-    }
-}
-
-TEST(PipeClient, InputEndingAtAnyByteEndsTheRunQuietly) {
-    // Cut inside a word, after a CR, after "help", inside a long blank stretch.
+// Wherever the input ends (nothing at all, a line without its line break,
+// a CR, inside a word, after "help", in a long blank stretch), the run ends
+// as an exit ends it, on a prompt, with nothing on standard error.
+TEST(PipeClient, InputEndingAnywhereEndsTheRunQuietly) {
+    std::vector<std::string> inputs = {"create 1,1+3,3", "help\n", "create 1,1+3,3\r", "\r\n"};
     const std::string script = "create 1,1+3,3\r\nhelp\n\n  \nmoveright 1,1+2\ndelete 3,1\nexit\n";
     for (std::size_t cut = 0; cut <= script.size(); ++cut) {
+        inputs.push_back(script.substr(0, cut));
+    }
+    for (const std::string &input : inputs) {
         Child child = Launch(Plain_run());
-        Send(child, script.substr(0, cut));
-        EXPECT_EQ(Finish(child).status, 0) << "cut at " << cut;
-        EXPECT_TRUE(child.output.ends_with(PROMPT)) << "cut at " << cut;
+        Send(child, input);
+        const Ending ending = Finish(child);
+        EXPECT_EQ(ending.status, 0) << testing::PrintToString(input);
+        EXPECT_EQ(ending.errors, "") << testing::PrintToString(input);
+        EXPECT_TRUE(child.output.ends_with(PROMPT)) << testing::PrintToString(input);
     }
 }
 
+// Helps in a row are answered by a loop: a reader that called itself for each
+// would run out of stack long before the last of them.
 TEST(PipeClient, ThreeHundredThousandHelpsInARowEndNormally) {
     const int input = Text_file("help\n", 300000);
     Child child = Start_on_file(input);

@@ -276,16 +276,4 @@ TEST(ReadCommands, ALongLineIsOneCommandAndItsTailNeverAnother) {
     EXPECT_EQ(s.output, PROMPT + INVALID_INPUT + PROMPT);
 }
 
-TEST(ReadCommands, AnswersManyHelpsInARowWithoutGrowingTheStack) {
-    std::string input;
-    for (int i = 0; i < 300000; ++i) {
-        input += "help\n";
-    }
-    const Session s = Read_from(input);
-    EXPECT_EQ(s.result, 0);
-    EXPECT_EQ(s.output.size(),
-              300001 * PROMPT.size() +
-                  300000 * (std::string("\nList of commands:\n").size() + HELP_TEXT.size()));
-}
-
 } // namespace

@@ -12,6 +12,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,40 +34,63 @@ TEST_F(Picture, AnEmptyWorldIsTwentyFiveLinesOfEmptyCells) {
     EXPECT_EQ(Picture_of(nullptr), Repeat("\n" + EMPTY_ROW, 25));
 }
 
-TEST_F(Picture, ShowsBorderLabelAndInnerCells) {
+TEST_F(Picture, EveryLineIsTheWorldsWidth) {
     Place(1, 1, 4, 3, 7);
-    const std::string picture = Picture_of(list);
-    ASSERT_EQ(picture.size(), 25u * 161u);
-    EXPECT_EQ(Picture_row(picture, 3), "X X X X " + Repeat(". ", 76));
-    EXPECT_EQ(Picture_row(picture, 2), "X 7 + X " + Repeat(". ", 76));
-    EXPECT_EQ(Picture_row(picture, 1), "X X X X " + Repeat(". ", 76));
-    EXPECT_EQ(Picture_row(picture, 4), EMPTY_ROW);
+    EXPECT_EQ(Picture_of(list).size(), 25u * 161u);
 }
 
-TEST_F(Picture, PutsTheLabelAtTheLeftOfTheUpperInnerRow) {
-    Place(10, 5, 5, 4, 3);
-    const std::string picture = Picture_of(list);
-    const std::string left = Repeat(". ", 9);
-    const std::string right = Repeat(". ", 66);
-    EXPECT_EQ(Picture_row(picture, 8), left + "X X X X X " + right);
-    EXPECT_EQ(Picture_row(picture, 7), left + "X 3 + + X " + right);
-    EXPECT_EQ(Picture_row(picture, 6), left + "X + + + X " + right);
-    EXPECT_EQ(Picture_row(picture, 5), left + "X X X X X " + right);
+struct Placed {
+    std::int32_t x, y, l, h, id;
+};
+
+struct Drawn_rows {
+    const char *name;
+    std::vector<Placed> rectangles;
+    std::vector<std::pair<int, std::string>> rows; // y, and the row as printed
+};
+
+void PrintTo(const Drawn_rows &row, std::ostream *out) {
+    *out << row.name;
 }
 
-TEST_F(Picture, ASmallestRectangleShowsOnlyItsId) {
-    Place(78, 23, 3, 3, 9); // right border in the last column, top border in the top row
+class Drawn : public World, public testing::WithParamInterface<Drawn_rows> {};
+
+// Each rectangle shows its border, its label in its top-left inner cell and
+// its other inner cells, in the rows the table gives.
+TEST_P(Drawn, ShowsBordersLabelsAndInnerCells) {
+    for (const Placed &r : GetParam().rectangles) {
+        Place(r.x, r.y, r.l, r.h, r.id);
+    }
     const std::string picture = Picture_of(list);
-    EXPECT_EQ(Picture_row(picture, 25), Repeat(". ", 77) + "X X X ");
-    EXPECT_EQ(Picture_row(picture, 24), Repeat(". ", 77) + "X 9 X ");
-    EXPECT_EQ(Picture_row(picture, 23), Repeat(". ", 77) + "X X X ");
+    for (const auto &[y, text] : GetParam().rows) {
+        EXPECT_EQ(Picture_row(picture, y), text) << "row " << y;
+    }
 }
 
-TEST_F(Picture, NeighboursShowTwoAdjacentBorderColumns) {
-    Place(1, 1, 3, 3, 0);
-    Place(4, 1, 4, 3, 1);
-    EXPECT_EQ(Picture_row(Picture_of(list), 2), "X 0 X X 1 + X " + Repeat(". ", 73));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Rectangles, Drawn,
+    testing::Values(Drawn_rows{"border_label_and_inner_cells",
+                               {{1, 1, 4, 3, 7}},
+                               {{3, "X X X X " + Repeat(". ", 76)},
+                                {2, "X 7 + X " + Repeat(". ", 76)},
+                                {1, "X X X X " + Repeat(". ", 76)},
+                                {4, EMPTY_ROW}}},
+                    Drawn_rows{"the_label_at_the_left_of_the_upper_inner_row",
+                               {{10, 5, 5, 4, 3}},
+                               {{8, Repeat(". ", 9) + "X X X X X " + Repeat(". ", 66)},
+                                {7, Repeat(". ", 9) + "X 3 + + X " + Repeat(". ", 66)},
+                                {6, Repeat(". ", 9) + "X + + + X " + Repeat(". ", 66)},
+                                {5, Repeat(". ", 9) + "X X X X X " + Repeat(". ", 66)}}},
+                    // Right border in the last column, top border in the top row.
+                    Drawn_rows{"a_smallest_rectangle_shows_only_its_id",
+                               {{78, 23, 3, 3, 9}},
+                               {{25, Repeat(". ", 77) + "X X X "},
+                                {24, Repeat(". ", 77) + "X 9 X "},
+                                {23, Repeat(". ", 77) + "X X X "}}},
+                    Drawn_rows{"neighbours_show_two_adjacent_border_columns",
+                               {{1, 1, 3, 3, 0}, {4, 1, 4, 3, 1}},
+                               {{2, "X 0 X X 1 + X " + Repeat(". ", 73)}}}),
+    Row_name<Drawn_rows>);
 
 TEST_F(Picture, EachPictureShowsTheMatrixAsItIsNow) {
     // Rows that were drawn before must not leak into a later picture.
