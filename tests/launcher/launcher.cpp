@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -277,4 +279,28 @@ int Text_file(const std::string &text, int count) {
     std::fclose(file);
     lseek(fd, 0, SEEK_SET);
     return fd;
+}
+
+Ran Run_to_end(Launch_options options, const std::string &input) {
+    const int fd = Text_file(input);
+    options.input = Stream::GIVEN;
+    options.input_fd = fd;
+    Child child = Launch(options);
+    const Ending ending = Finish(child);
+    close(fd);
+    return Ran{ending.status, child.output, ending.errors};
+}
+
+void Under_valgrind(Launch_options &options, const char *valgrind) {
+    std::vector<std::string> arguments = {"-q", "--error-exitcode=99", "--leak-check=full",
+                                          "--errors-for-leak-kinds=definite,indirect,possible",
+                                          options.program};
+    arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+    options.arguments = arguments;
+    options.program = valgrind;
+}
+
+std::string Read_file(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }

@@ -95,3 +95,22 @@ inline constexpr std::chrono::milliseconds PATIENCE(20000);
 
 // A file holding `count` times `text`, open for reading from its start.
 int Text_file(const std::string &text, int count = 1);
+
+// What a whole run of a program gave: its status as Finish tells it, and
+// all it wrote on its standard output and standard error.
+struct Ran {
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+// Runs `options.program` to its end with `input` as its standard input
+// (options.input and input_fd are set here), its output on a pipe.
+Ran Run_to_end(Launch_options options, const std::string &input);
+
+// Makes `options` run its program under valgrind's memcheck (at the path
+// `valgrind`), which fails the run with status 99 on any error or memory lost.
+void Under_valgrind(Launch_options &options, const char *valgrind);
+
+// Returns the whole contents of the file at `path`; empty when there is none.
+std::string Read_file(const std::string &path);

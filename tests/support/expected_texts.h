@@ -10,6 +10,9 @@
 
 #include <string>
 
+// The prompt's last line, which a terminal shows before what is typed.
+inline const std::string PROMPT_LAST_LINE = PROMPT.substr(PROMPT.rfind('\n') + 1);
+
 // The help text, as printed after "List of commands:" and after an unknown command.
 inline const std::string HELP_TEXT =
     "(x,y >=1, x <= 80 and y <= 25)\n"
@@ -68,6 +71,7 @@ inline const std::string LIMIT_REACHED =
     "reactangle, please delete one (or more) rectangle(s)\n";
 
 // ---- What is printed when memory cannot be had ----
+inline const std::string NO_COMMAND_RECORD = "Error, insuficient memory (coordinate)";
 inline const std::string NO_RECTANGLE = "\nError memory allocation, rectangle\n";
 inline const std::string NO_COLLISION_PROBE =
     "Error, insuficient memory (coordinate collision_warning)";

@@ -44,11 +44,6 @@ bool Play(Child &child, const std::string &keys) {
     return Read_until_count(child, PROMPT_LINE, prompts + 1, PATIENCE);
 }
 
-std::string Read_file(const std::string &path) {
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 termios New_terminal_modes() {
     int master = -1;
     int slave = -1;

@@ -18,7 +18,7 @@
 #include <termios.h>
 
 // The prompt's last line, which the editor draws; a terminal ends lines with CR LF.
-inline const std::string PROMPT_LINE = PROMPT.substr(PROMPT.rfind('\n') + 1);
+inline const std::string &PROMPT_LINE = PROMPT_LAST_LINE;
 inline const std::string FULL_PROMPT = "\r\n\r\n" + PROMPT_LINE;
 // What Ctrl-C at an empty prompt says, dim at a colour terminal.
 inline const std::string LEAVING_HINT = "(to leave: exit, Ctrl-D, or Ctrl-C again)";
@@ -67,8 +67,6 @@ testing::AssertionResult Same_modes(const termios &modes, const termios &expecte
 // program has ended), and returns the modes it left the terminal in.
 termios Modes_left(Child &child);
 
-// The whole text of the file at `path`, empty when there is none.
-std::string Read_file(const std::string &path);
 
 // A folder of the test's own, removed with everything in it at the end.
 struct Work_folder {

@@ -1,0 +1,72 @@
+/*
+** The manual pages as installed: each formats with groff without a warning,
+** and names every command word and, in its EXIT STATUS section, every exit
+** status of its program.
+*/
+#include "launcher.h"
+#include "row_name.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Page {
+    const char *name;
+    const char *path;
+    std::vector<std::string> words;
+    std::vector<int> statuses;
+};
+
+void PrintTo(const Page &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class Manual : public testing::TestWithParam<Page> {};
+
+Ran Groff(std::vector<std::string> arguments) {
+    Launch_options options;
+    options.program = RECTWORLD_GROFF;
+    options.arguments = std::move(arguments);
+    return Run_to_end(options, "");
+}
+
+TEST_P(Manual, FormatsCleanlyAndNamesEveryCommandAndStatus) {
+    if (*RECTWORLD_GROFF == '\0') {
+        GTEST_SKIP() << "no groff (Debian's groff-base) on this machine";
+    }
+    const Page &page = GetParam();
+    const Ran check = Groff({"-man", "-ww", "-z", page.path});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.errors, "") << "warnings";
+    const Ran formatted = Groff({"-man", "-Tascii", "-P-cbou", page.path});
+    const std::string &text = formatted.output;
+    for (const std::string &word : page.words) {
+        EXPECT_TRUE(std::regex_search(text, std::regex("[^a-z]" + word + "[^a-z]"))) << word;
+    }
+    // The EXIT STATUS section, up to the next heading.
+    std::smatch section;
+    ASSERT_TRUE(
+        std::regex_search(text, section, std::regex("\nEXIT STATUS\n([^]*?)\n[A-Z][A-Z ]+\n")));
+    const std::string statuses = section[1];
+    for (const int status : page.statuses) {
+        const std::regex entry("(^|\n) +([0-9]+, )*" + std::to_string(status) + "[ \n,]");
+        EXPECT_TRUE(std::regex_search(statuses, entry)) << "exit status " << status;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installed, Manual,
+    testing::Values(
+        Page{"rectworld",
+             RECTWORLD_PAGES "/rectworld.6",
+             {"create", "moveright", "moveleft", "delete", "help", "exit"},
+             {0, 1, 2, 129, 130, 141, 143}},
+        Page{"rectworld_selftest", RECTWORLD_PAGES "/rectworld_selftest.6", {}, {0, 1, 2}}),
+    Row_name<Page>);
+
+} // namespace
