@@ -67,7 +67,6 @@ testing::AssertionResult Same_modes(const termios &modes, const termios &expecte
 // program has ended), and returns the modes it left the terminal in.
 termios Modes_left(Child &child);
 
-
 // A folder of the test's own, removed with everything in it at the end.
 struct Work_folder {
     std::string path;
