@@ -175,6 +175,28 @@ TEST_F(Picture, TheNarrowPictureIsThePlainOneWithoutTheSpaceOfEachCell) {
     }
 }
 
+// A turn prints the picture it keeps of the world, painting only the rows
+// that changed; whatever the turns before it, it is the matrix's picture,
+// also of a list it cannot keep so (two rectangles with one id).
+TEST_F(Picture, ATurnPrintsWhatTheMatrixShows) {
+    Matrix matrix;
+    const Coordinate miss{ACTION_DELETE, 80, 25, 0, 0, 0};
+    const auto turn = [&] {
+        const std::string output = Output_of([&] { list = Apply_command(list, &miss, &matrix); });
+        return output.substr(output.size() - 25 * 161);
+    };
+    EXPECT_EQ(turn(), Picture_of(list));
+    Place(1, 1, 4, 3, 7);
+    EXPECT_EQ(turn(), Picture_of(list));
+    Place(10, 1, 3, 5, 7); // the same id again
+    EXPECT_EQ(turn(), Picture_of(list));
+    list->x = 20;
+    EXPECT_EQ(turn(), Picture_of(list));
+    Place(40, 1, 3, 3, 2);
+    list->next->id = 3;
+    EXPECT_EQ(turn(), Picture_of(list));
+}
+
 // ---- The rulers and the window ----
 
 struct Window_layout {
