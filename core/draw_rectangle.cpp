@@ -449,26 +449,16 @@ static void Paint_rows(char *text, std::uint32_t rows, const World_shape &world)
     }
 }
 
-// Prints the plain picture of the list, whose shape is `now`, painting again
+// Prints the plain picture of a world whose shape is `now`, painting again
 // only the rows that changed since the last one printed this way.
-static void Draw_played(const Rect *head, const World_shape &now) {
+static void Draw_played(const World_shape &now) {
     Played_picture &played = drawing.played;
-    if (Same_world(now, played.shown)) {
-        std::fwrite(played.text, 1, sizeof played.text, stdout);
-        return;
+    if (!Same_world(now, played.shown)) {
+        Paint_rows(played.text,
+                   played.shown.known ? Rows_changed(played.shown, now) : (1u << WORLD_ROWS) - 1,
+                   now);
+        played.shown = now;
     }
-    if (!now.known) {
-        Matrix matrix;
-        Initialize_matrix(&matrix);
-        Update_matrix(&matrix, head);
-        Draw_matrix(&matrix);
-        played.shown.known = false;
-        std::memcpy(played.text, drawing.plain, sizeof played.text);
-        return;
-    }
-    Paint_rows(played.text,
-               played.shown.known ? Rows_changed(played.shown, now) : (1u << WORLD_ROWS) - 1, now);
-    played.shown = now;
     std::fwrite(played.text, 1, sizeof played.text, stdout);
 }
 
@@ -518,10 +508,13 @@ Rect *Apply_command(Rect *head, const Coordinate *command, Matrix *matrix) {
     if (changed) {
         Update_rect(head);
     }
-    if (Plain_style()) {
-        Draw_played(head, Shape_of(head));
+    const World_shape now = Shape_of(head);
+    if (Plain_style() && now.known) {
+        Draw_played(now);
         return head;
     }
+    // Drawn through the matrix: the picture kept no longer shows the world.
+    drawing.played.shown.known = false;
     Initialize_matrix(matrix);
     Update_matrix(matrix, head);
     Draw_matrix(matrix);
