@@ -504,7 +504,7 @@ static void Show_line(int back) {
     }
     rl_replace_line(Text_of(back), 1);
     // Where readline's own history commands leave the cursor.
-    const bool vi_command = rl_editing_mode == 0 && rl_get_keymap() != vi_insertion_keymap;
+    const bool vi_command = rl_get_keymap() == vi_movement_keymap;
     rl_point = vi_command ? 0 : rl_end;
     rl_mark = 0;
     walk.back = back;
