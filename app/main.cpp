@@ -7,6 +7,7 @@
 #include "command_reader.h"
 #include "console.h"
 #include "draw_rectangle.h"
+#include "line_editor.h"
 #include "messages.h"
 #include "save_rectangle_coordinates.h"
 
@@ -68,11 +69,10 @@ int main(int argc, char *argv[]) {
         // Colours where the terminal's description has them, unless the
         // user asks for none.
         const char *no_colour = std::getenv("NO_COLOR");
-        world.colours =
-            Console_has_colours(&console) && (no_colour == nullptr || *no_colour == '\0');
+        world.colours = Line_editor_has_colours() && (no_colour == nullptr || *no_colour == '\0');
         if (editing) {
             Console_on_draw_again(&console, Draw_world_again);
-            Set_line_dim_hints(&console.editor, world.colours);
+            Set_line_dim_hints(world.colours);
         }
         // Refusals and warnings stand out; the help fits the window.
         Set_message_style(world.colours, true);

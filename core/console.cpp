@@ -4,6 +4,8 @@
 */
 #include "console.h"
 
+#include "line_editor.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +22,7 @@ void Open_console(Console *console, int fd) {
     console->error = 0;
     console->at_terminal = fd >= 0 && isatty(fd) == 1 && isatty(STDOUT_FILENO) == 1;
     console->line_break_due = false;
-    console->editor = CLOSED_LINE_EDITOR;
+    console->editing = false;
 }
 
 bool Console_for_a_person(const Console *console) {
@@ -30,11 +32,8 @@ bool Console_for_a_person(const Console *console) {
 }
 
 bool Console_edit_lines(Console *console) {
-    return console->fd == STDIN_FILENO && Open_line_editor(&console->editor);
-}
-
-bool Console_has_colours(const Console *console) {
-    return Line_editor_has_colours(&console->editor);
+    console->editing = console->fd == STDIN_FILENO && Open_line_editor();
+    return console->editing;
 }
 
 int Output_window_columns() {
@@ -65,14 +64,17 @@ static void Draw_again() {
 }
 
 void Console_on_draw_again(Console *console, void (*draw)()) {
+    if (!console->editing) {
+        return;
+    }
     again.draw = draw;
     again.prompt = "";
     again.head_size = 0;
-    Set_line_draw_again(&console->editor, Draw_again);
+    Set_line_draw_again(Draw_again);
 }
 
 void Console_prompt(Console *console, const char *prompt) {
-    if (!Line_editor_is_open(&console->editor)) {
+    if (!console->editing) {
         std::fputs(prompt, stdout);
         return;
     }
@@ -86,7 +88,7 @@ void Console_prompt(Console *console, const char *prompt) {
     std::fwrite(prompt, 1, head_size, stdout);
     again.prompt = prompt;
     again.head_size = head_size;
-    Set_line_prompt(&console->editor, last_line);
+    Set_line_prompt(last_line);
 }
 
 bool Console_ended(const Console *console) {
@@ -117,7 +119,7 @@ static ssize_t Edited_bytes(Console *console, const char **bytes) {
     static const char LINE_BREAK[] = "\n";
     if (!console->line_break_due) {
         long size;
-        const char *text = Edit_line(&console->editor, &size);
+        const char *text = Edit_line(&size);
         if (text == nullptr) {
             return size;
         }
@@ -148,7 +150,7 @@ int Console_refill(Console *console) {
     }
     const char *bytes = console->block;
     ssize_t got;
-    if (Line_editor_is_open(&console->editor)) {
+    if (console->editing) {
         got = Edited_bytes(console, &bytes);
     } else {
         do {
@@ -179,7 +181,10 @@ static int Flush_output() {
 }
 
 int Close_console(Console *console, const char *program) {
-    Close_line_editor(&console->editor);
+    if (console->editing) {
+        Close_line_editor();
+        console->editing = false;
+    }
     if (console->state == CONSOLE_ENDED && console->at_terminal) {
         std::fputc('\n', stdout);
     }

@@ -4,8 +4,6 @@
 */
 #pragma once
 
-#include "line_editor.h"
-
 #include <cstddef>
 
 enum Console_state {
@@ -28,7 +26,7 @@ struct Console {
     int error;           // errno of the failed read or write
     bool at_terminal;    // the input and standard output are both a terminal
     bool line_break_due; // an edited line has been handed out without its line break
-    Line_editor editor;  // open when lines are edited
+    bool editing;        // lines are read through the line editor
     char block[CONSOLE_BLOCK_SIZE];
 };
 
@@ -47,9 +45,6 @@ bool Console_edit_lines(Console *console);
 // Makes Ctrl-L, while a line is edited, clear the screen and call `draw`
 // (which prints the world, say), then show the prompt and the line typed.
 void Console_on_draw_again(Console *console, void (*draw)());
-
-// Returns whether lines are edited at a terminal that shows colours.
-bool Console_has_colours(const Console *console);
 
 // Returns the width in columns of the terminal at standard output, or 0 when
 // there is none or it does not say.

@@ -73,8 +73,15 @@ static volatile std::sig_atomic_t stop_seen = 0;
 // Set by Ctrl-C (SIGINT), which cancels the line being typed.
 static volatile std::sig_atomic_t interrupted = 0;
 
-// The editor whose line is being read, for readline's hooks.
-static Line_editor *reading = nullptr;
+// The session's own: whether it is open, the prompt (which must last), the
+// last line read (readline's, freed at the next read), the errno of a read
+// that failed (else 0), whether hints are dim, and what Ctrl-L draws.
+static bool open_now = false;
+static const char *line_prompt = "";
+static char *line_read = nullptr;
+static int read_error = 0;
+static bool dim_hints = false;
+static void (*draw_again)() = nullptr;
 // Once the terminal has ended or failed, nothing reads it again.
 static bool input_over = false;
 // Whether typed text is UTF-8, which readline then reads a character at a time.
@@ -338,7 +345,7 @@ static int Read_byte() {
             return INTERRUPT;
         }
         if (events == 0) {
-            reading->error = errno;
+            read_error = errno;
             input_over = true;
             return EOF;
         }
@@ -354,7 +361,7 @@ static int Read_byte() {
         }
         // The terminal has hung up: it says so, or has no key for a read that
         // it woke. Ctrl-D is a key of its own.
-        reading->error = got < 0 ? errno : EIO;
+        read_error = got < 0 ? errno : EIO;
         input_over = true;
         return EOF;
     }
@@ -667,7 +674,7 @@ static int Cancel_line(int, int key) {
         return 0;
     }
     hinted = true;
-    const bool dim = reading != nullptr && reading->dim_hints;
+    const bool dim = dim_hints;
     char hint[96];
     std::snprintf(hint, sizeof hint, "%s(to leave: exit, Ctrl-D, or Ctrl-C again)%s",
                   dim ? "\033[2m" : "", dim ? "\033[0m" : "");
@@ -1149,14 +1156,14 @@ static int Read_settings_again(int, int);
 // Ctrl-L: clears the screen and shows the world again, then the prompt and
 // the line being typed.
 static int Clear_and_draw_again(int count, int key) {
-    if (reading == nullptr || reading->draw_again == nullptr) {
+    if (draw_again == nullptr) {
         return rl_clear_screen(count, key);
     }
     const char *clear = rl_get_termcap("cl");
     if (clear != nullptr) {
         std::fputs(clear, rl_outstream);
     }
-    reading->draw_again();
+    draw_again();
     rl_on_new_line();
     rl_forced_update_display();
     return 0;
@@ -1250,9 +1257,8 @@ static void Initialize_readline() {
     }
 }
 
-bool Open_line_editor(Line_editor *editor) {
-    *editor = CLOSED_LINE_EDITOR;
-    if (tcgetattr(STDIN_FILENO, &original_modes) != 0) {
+bool Open_line_editor() {
+    if (open_now || tcgetattr(STDIN_FILENO, &original_modes) != 0) {
         return false;
     }
     // No echo between lines (see above), and no flow control, so that
@@ -1303,25 +1309,27 @@ bool Open_line_editor(Line_editor *editor) {
     editing_now = 0;
     Take_signals();
     tcsetattr(STDIN_FILENO, TCSANOW, &quiet_modes);
-    editor->open = true;
+    read_error = 0;
+    open_now = true;
     return true;
 }
 
-bool Line_editor_has_colours(const Line_editor *editor) {
-    return editor->open && tgetnum("Co") >= 8;
+bool Line_editor_has_colours() {
+    return open_now && tgetnum("Co") >= 8;
 }
 
-void Close_line_editor(Line_editor *editor) {
-    if (!editor->open) {
+void Close_line_editor() {
+    if (!open_now) {
         return;
     }
-    std::free(editor->line);
+    std::free(line_read);
+    line_read = nullptr;
     Free_abandoned_search();
     Forget_edits();
     walk.next = 0;
     Give_signals_back();
     tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
-    *editor = CLOSED_LINE_EDITOR;
+    open_now = false;
 }
 
 // Whether the session's history should keep `line`: not a blank line, and
@@ -1339,71 +1347,69 @@ static bool Worth_keeping(const char *line) {
     return last == nullptr || std::strcmp(last->line, line) != 0;
 }
 
-const char *Edit_line(Line_editor *editor, long *size) {
-    std::free(editor->line);
-    editor->line = nullptr;
+const char *Edit_line(long *size) {
+    std::free(line_read);
+    line_read = nullptr;
     if (!input_over) {
-        reading = editor;
         // The window may have changed since the last line.
         window_changed = 0;
         Fit_screen();
-        editor->line = readline(editor->prompt);
+        line_read = readline(line_prompt);
         // A line cancelled by Ctrl-C is not a line read: a fresh prompt follows.
-        while (editor->line != nullptr && cancelled) {
+        while (line_read != nullptr && cancelled) {
             cancelled = false;
-            std::free(editor->line);
-            editor->line = readline(editor->prompt);
+            std::free(line_read);
+            line_read = readline(line_prompt);
         }
     }
-    if (editor->line == nullptr) {
-        *size = editor->error != 0 ? -1 : 0;
-        errno = editor->error;
+    if (line_read == nullptr) {
+        *size = read_error != 0 ? -1 : 0;
+        errno = read_error;
         return nullptr;
     }
-    if (Worth_keeping(editor->line)) {
-        add_history(editor->line);
+    if (Worth_keeping(line_read)) {
+        add_history(line_read);
     }
-    *size = static_cast<long>(std::strlen(editor->line));
-    return editor->line;
+    *size = static_cast<long>(std::strlen(line_read));
+    return line_read;
+}
+
+void Set_line_prompt(const char *shown) {
+    line_prompt = shown;
+}
+
+void Set_line_draw_again(void (*draw)()) {
+    draw_again = draw;
+}
+
+void Set_line_dim_hints(bool dim) {
+    dim_hints = dim;
 }
 
 #else // built without line editing: the editor never opens
 
-bool Open_line_editor(Line_editor *editor) {
-    *editor = CLOSED_LINE_EDITOR;
+bool Open_line_editor() {
     return false;
 }
 
 // Without terminfo there is no description to ask: a person's terminal
 // is taken to show colours, as most do.
-bool Line_editor_has_colours(const Line_editor *) {
+bool Line_editor_has_colours() {
     return true;
 }
 
-void Close_line_editor(Line_editor *editor) {
-    *editor = CLOSED_LINE_EDITOR;
-}
+void Close_line_editor() {}
 
-const char *Edit_line(Line_editor *, long *size) {
+const char *Edit_line(long *size) {
     *size = -1;
     errno = ENOTTY;
     return nullptr;
 }
 
+void Set_line_prompt(const char *) {}
+
+void Set_line_draw_again(void (*)()) {}
+
+void Set_line_dim_hints(bool) {}
+
 #endif
-
-bool Line_editor_is_open(const Line_editor *editor) {
-    return editor->open;
-}
-
-void Set_line_prompt(Line_editor *editor, const char *prompt) {
-    editor->prompt = prompt;
-}
-
-void Set_line_draw_again(Line_editor *editor, void (*draw_again)()) {
-    editor->draw_again = draw_again;
-}
-
-void Set_line_dim_hints(Line_editor *editor, bool dim) {
-    editor->dim_hints = dim;
-}
