@@ -11,27 +11,13 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
-
-// Ends the line being typed whatever state the keys left it in: Ctrl-G
-// leaves a search or a half-typed key sequence, Ctrl-U empties the line.
-const std::string LEAVE_AND_EXIT = "\x07\x07\x15"
-                                   "exit\r";
-
-// The program must end with status 0, nothing on standard error and the
-// terminal's modes as it found them.
-void Expect_clean_exit(Child &child) {
-    Send(child, LEAVE_AND_EXIT);
-    EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));
-    const Ending ending = Finish(child);
-    EXPECT_EQ(ending.status, 0);
-    EXPECT_EQ(ending.errors, "");
-}
 
 class KeysThatOnceCrashed : public testing::TestWithParam<Keys> {};
 
@@ -237,10 +223,7 @@ TEST(Stops, CtrlZWithNoShellLeavesTheProgramEditing) {
     ASSERT_TRUE(Start_with_half_a_line(child));
     // The terminal throws away what was typed but not yet read when it
     // sends a signal, so the keys are read before Ctrl-Z comes.
-    Send(child, "\x1a");
-    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE));
-    Send(child, "+3,3\x1b[D\x1b[C\r");
-    EXPECT_TRUE(Read_until_count(child, "X 1 X", 1, PATIENCE)) << child.output;
+    EXPECT_TRUE(Converse(child, {{"\x1a", PROMPT_LINE, 2}, {"+3,3\x1b[D\x1b[C\r", "X 1 X", 1}}));
     Expect_clean_exit(child);
 }
 
@@ -262,11 +245,9 @@ TEST(Stops, FgRedrawsTheLineOnce) {
     REQUIRE_EDITING();
     Work_folder work;
     Child shell = Start_under_job_control(work.path, "echo stopped-once; fg");
-    ASSERT_TRUE(Read_until(shell, PROMPT_LINE, PATIENCE));
-    Send(shell, "create 1,1");
-    ASSERT_TRUE(Read_until(shell, "1,1", PATIENCE));
-    Send(shell, "\x1a");
-    ASSERT_TRUE(Read_until_count(shell, PROMPT_LINE, 2, PATIENCE)) << "not redrawn on fg";
+    // Drawn again on fg.
+    ASSERT_TRUE(
+        Converse(shell, {{"", PROMPT_LINE}, {"create 1,1", "1,1"}, {"\x1a", PROMPT_LINE, 2}}));
     Send(shell, "+3,3\rexit\r");
     Finish(shell);
     const std::string after_stop = shell.output.substr(shell.output.find("stopped-once"));
@@ -285,11 +266,8 @@ TEST(Stops, InTheBackgroundTheProgramLeavesTheShellsTerminalAlone) {
         w, "echo stopped-once; stty -a >" + w + "/stopped; bg; sleep 0.5; stty -a >" + w +
                "/bg; echo read-now; read line; stty -a >" + w +
                "/read; echo fg-now; fg; stty -a >" + w + "/after");
-    ASSERT_TRUE(Read_until(shell, PROMPT_LINE, PATIENCE));
-    Send(shell, "create 1,1");
-    ASSERT_TRUE(Read_until(shell, "1,1", PATIENCE));
-    Send(shell, "\x1a");
-    ASSERT_TRUE(Read_until_count(shell, "read-now", 1, PATIENCE)) << shell.output;
+    ASSERT_TRUE(
+        Converse(shell, {{"", PROMPT_LINE}, {"create 1,1", "1,1"}, {"\x1a", "read-now", 1}}));
     const std::size_t backgrounded = shell.output.find("stopped-once");
     // Enter for the shell's read: the program in the background, woken by
     // it, stops on the terminal's input and takes nothing of it.
@@ -326,9 +304,7 @@ TEST(WaysOut, CtrlCResetsTheAttributesAndEndsTheLine) {
     Child child;
     ASSERT_TRUE(Start_at_prompt(child, {}));
     ASSERT_TRUE(Play(child, "create 1,1+3,3\r"));
-    Send(child, "\x03");
-    ASSERT_TRUE(Read_until_count(child, LEAVING_HINT, 1, PATIENCE)) << child.output;
-    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 3, PATIENCE));
+    ASSERT_TRUE(Converse(child, {{"\x03", LEAVING_HINT, 1}, {"", PROMPT_LINE, 3}}));
     Send(child, "\x03");
     EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));
     // The terminal's own modes turn the line break into CR LF.
@@ -337,15 +313,70 @@ TEST(WaysOut, CtrlCResetsTheAttributesAndEndsTheLine) {
     EXPECT_EQ(Finish(child).status, 128 + SIGINT);
 }
 
-// readline keeps the undo list of an edited history line apart from the line.
-TEST(WaysOut, AnEditedHistoryLineLeaksNothing) {
-    REQUIRE_EDITING();
-    Child child;
-    ASSERT_TRUE(Start_at_prompt(child));
-    ASSERT_TRUE(Play(child, "abc\r"));
-    Send(child, "\x1b[Ax\x1b[B");
-    Expect_clean_exit(child);
+// The first line of the refusal of a line that is no command, as a
+// terminal shows it.
+const std::string INVALID_INPUT_LINE = INVALID_INPUT.substr(1, INVALID_INPUT.find('\n', 1) - 1);
+
+// A way out of a run at the terminal: the keys typed at the prompt, in an
+// environment of the row's own (after TERM=xterm, so it may change TERM).
+struct Way_out {
+    const char *name;
+    std::vector<std::string> environment;
+    std::string keys;
+    int status;
+    std::string shown; // what the run must have printed on its way out
+    bool needs_editing;
+};
+
+void PrintTo(const Way_out &way, std::ostream *out) {
+    *out << way.name;
 }
+
+class Endings : public testing::TestWithParam<Way_out> {};
+
+// Every way out leaves the terminal's modes as they were found, nothing on
+// standard error, and no ^D echoed where the shell goes on.
+TEST_P(Endings, GiveTheTerminalBackAsItWas) {
+    if (GetParam().needs_editing) {
+        REQUIRE_EDITING();
+    }
+    Launch_options options = Person_options({"NO_COLOR=1"});
+    options.environment.insert(options.environment.end(), GetParam().environment.begin(),
+                               GetParam().environment.end());
+    Child child = Launch(options);
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    Send(child, GetParam().keys);
+    EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));
+    const Ending ending = Finish(child);
+    EXPECT_EQ(ending.status, GetParam().status);
+    EXPECT_EQ(ending.errors, "");
+    EXPECT_NE(child.output.find(GetParam().shown), std::string::npos)
+        << testing::PrintToString(child.output);
+    EXPECT_EQ(child.output.find("^D"), std::string::npos) << testing::PrintToString(child.output);
+}
+
+// Read plainly, the terminal keeps a half line and the end of input apart,
+// however soon they come; a TERM nobody knows is read plainly too, so an
+// arrow key reaches the program as bytes.
+INSTANTIATE_TEST_SUITE_P(
+    AtThePrompt, Endings,
+    testing::Values(
+        Way_out{"ctrl_d_on_an_empty_line", {}, "\x04", 0, PROMPT_LINE + "\r\n", true},
+        Way_out{"exit_after_a_refusal", {}, "bogus\rexit\r", 0, INVALID_INPUT_LINE, true},
+        Way_out{"read_plainly_a_half_line_then_the_end",
+                {"TERM=dumb"},
+                "hel\x04\x04",
+                0,
+                INVALID_INPUT_LINE,
+                false},
+        Way_out{"read_plainly_ctrl_c", {"TERM=dumb"}, "create 1,1\x03", 128 + SIGINT, "^C", false},
+        Way_out{"a_term_nobody_knows_reads_plainly",
+                {"TERM=no-such-terminal"},
+                "\x1b[A\rexit\r",
+                0,
+                INVALID_INPUT_LINE,
+                false}),
+    Row_name<Way_out>);
 
 // ---- The history ----
 
@@ -381,6 +412,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Keys{"alt_less_than_the_oldest", "\x1b<\x01"
                                                      "create "},
                     Keys{"alt_greater_than_the_line_typed", "create 1,1+3,3\x1b<\x1b>"},
+                    // readline keeps an edited history line's undo list apart from it.
+                    Keys{"an_edited_line_left_behind", "\x1b[Ax\x1b[Bcreate 1,1+3,3"},
                     Keys{"an_edit_is_kept_while_the_walk_goes_on", "\x1b[A\x1b[A,3\x1b[A\x1b[B"},
                     Keys{"the_next_line_walks_the_history_as_it_was",
                          "\x1b[A\x1b[A,9\x1b[B\x1b[B\r\x1b[A\x1b[A,3"},

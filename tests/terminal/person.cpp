@@ -44,6 +44,35 @@ bool Play(Child &child, const std::string &keys) {
     return Read_until_count(child, PROMPT_LINE, prompts + 1, PATIENCE);
 }
 
+testing::AssertionResult Converse(Child &child, const std::vector<Turn> &turns) {
+    for (std::size_t turn = 0; turn < turns.size(); ++turn) {
+        const Turn &t = turns[turn];
+        if (!t.keys.empty()) {
+            Send(child, t.keys);
+        }
+        const bool came = t.count == 0 ? Read_until(child, t.text, PATIENCE)
+                                       : Read_until_count(child, t.text, t.count, PATIENCE);
+        if (!came) {
+            return testing::AssertionFailure()
+                   << "turn " << turn + 1 << " never showed " << testing::PrintToString(t.text)
+                   << (t.count > 1 ? " " + std::to_string(t.count) + " times" : "")
+                   << "; the output: " << testing::PrintToString(child.output);
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+void Expect_clean_exit(Child &child) {
+    // Ctrl-G leaves a search or a half-typed key sequence, Ctrl-U empties
+    // the line, whatever state the keys left it in.
+    Send(child, "\x07\x07\x15"
+                "exit\r");
+    EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));
+    const Ending ending = Finish(child);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.errors, "");
+}
+
 termios New_terminal_modes() {
     int master = -1;
     int slave = -1;

@@ -42,6 +42,19 @@ bool Start_at_prompt(Child &child, std::vector<std::string> environment = {"NO_C
 // Returns whether it came.
 bool Play(Child &child, const std::string &keys);
 
+// One turn of a conversation with the program: the keys sent (none for ""),
+// then what the output must show before the next turn: `text` at its end,
+// or, with a count, `text` that many times in all.
+struct Turn {
+    std::string keys;
+    std::string text;
+    std::size_t count = 0;
+};
+
+// Plays `turns` in order. Fails at the first turn whose text does not come
+// in time, saying which and showing the output.
+testing::AssertionResult Converse(Child &child, const std::vector<Turn> &turns);
+
 // A row of keys to type, named for its test.
 struct Keys {
     const char *name;
@@ -56,6 +69,11 @@ inline void PrintTo(const Keys &keys, std::ostream *out) {
     if (!RECTWORLD_EDITING) {                                                                      \
         GTEST_SKIP() << "built without line editing";                                              \
     }
+
+// Ends the line being typed, whatever state the keys left it in, then the
+// run with exit. The program must end with status 0, nothing on standard
+// error and the terminal's modes as it found them.
+void Expect_clean_exit(Child &child);
 
 // The modes a new terminal has, which the program finds and must give back.
 termios New_terminal_modes();

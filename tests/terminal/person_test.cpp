@@ -266,8 +266,7 @@ TEST(Person, ReadsACellsCoordinatesOffTheRulersAndDeletesItsRectangle) {
         for (const std::string &line : Last_picture(child.output)) {
             EXPECT_EQ(line.find('X'), std::string::npos) << columns << ": " << line;
         }
-        Send(child, "exit\r");
-        EXPECT_EQ(Finish(child).status, 0);
+        Expect_clean_exit(child);
     }
 }
 
@@ -301,8 +300,7 @@ TEST(Person, MessagesStandOutAndTheHelpFitsTheWindow) {
         EXPECT_NE(help.find("\r\n   coordinates (x,y) to the right by p positions."),
                   std::string::npos)
             << testing::PrintToString(help);
-        Send(child, "exit\r");
-        EXPECT_EQ(Finish(child).status, 0);
+        Expect_clean_exit(child);
     }
 }
 
@@ -314,26 +312,21 @@ TEST(Person, CtrlCCancelsTheLineTypedAndKeepsTheWorld) {
     Child child;
     ASSERT_TRUE(Start_at_prompt(child));
     ASSERT_TRUE(Play(child, "create 1,1+3,3\r"));
-    Send(child, "create 1,1+3");
-    ASSERT_TRUE(Read_until(child, "create 1,1+3", PATIENCE));
-    Send(child, "\x03");
-    EXPECT_TRUE(Read_until(child, "create 1,1+3^C\r\n" + PROMPT_LINE, PATIENCE))
-        << testing::PrintToString(child.output);
-    // In a search: Ctrl-R, then a part of a line, then Ctrl-C.
-    Send(child, "\x12"
-                "cre");
-    ASSERT_TRUE(Read_until_count(child, "reverse-i-search", 1, PATIENCE)) << child.output;
+    // A line typed, cancelled; then Ctrl-R and a part of a line, cancelled in
+    // the search.
+    ASSERT_TRUE(Converse(child, {{"create 1,1+3", "create 1,1+3"},
+                                 {"\x03", "create 1,1+3^C\r\n" + PROMPT_LINE},
+                                 {"\x12"
+                                  "cre",
+                                  "reverse-i-search", 1}}));
     // readline draws the search's text a key at a time; let it take all three.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    Send(child, "\x03");
-    ASSERT_TRUE(Read_until_count(child, "^C\r\n" + PROMPT_LINE, 2, PATIENCE))
-        << testing::PrintToString(child.output);
+    ASSERT_TRUE(Converse(child, {{"\x03", "^C\r\n" + PROMPT_LINE, 2}}));
     ASSERT_TRUE(Play(child, "create 5,1+3,3\r"));
     const std::vector<std::string> picture = Last_picture(child.output);
     ASSERT_GE(picture.size(), 25u);
     EXPECT_NE(picture[24].find("X X X . X X X"), std::string::npos) << picture[24];
-    Send(child, "exit\r");
-    EXPECT_EQ(Finish(child).status, 0);
+    Expect_clean_exit(child);
 }
 
 // At an empty prompt Ctrl-C says once how to leave, and only a Ctrl-C right
@@ -342,16 +335,12 @@ TEST(Person, CtrlCAtAnEmptyPromptSaysHowToLeaveAndTheNextEnds) {
     REQUIRE_EDITING();
     Child child;
     ASSERT_TRUE(Start_at_prompt(child));
-    Send(child, "\x03");
-    ASSERT_TRUE(Read_until_count(child, LEAVING_HINT, 1, PATIENCE));
-    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE));
-    Send(child, "x");
-    ASSERT_TRUE(Read_until(child, PROMPT_LINE + "x", PATIENCE));
-    Send(child, "\x03"); // cancels the x
-    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 3, PATIENCE));
-    Send(child, "\x03");
-    ASSERT_TRUE(Read_until_count(child, LEAVING_HINT, 2, PATIENCE)) << child.output;
-    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 4, PATIENCE));
+    ASSERT_TRUE(Converse(child, {{"\x03", LEAVING_HINT, 1},
+                                 {"", PROMPT_LINE, 2},
+                                 {"x", PROMPT_LINE + "x"},
+                                 {"\x03", PROMPT_LINE, 3}, // cancels the x
+                                 {"\x03", LEAVING_HINT, 2},
+                                 {"", PROMPT_LINE, 4}}));
     Send(child, "\x03");
     const Ending ending = Finish(child);
     EXPECT_EQ(ending.status, 128 + SIGINT);
@@ -378,8 +367,7 @@ TEST(Person, CtrlLClearsTheScreenAndDrawsTheWorldAgain) {
     EXPECT_EQ(picture[24].substr(0, 9), " 1 X X X ");
     ASSERT_TRUE(Play(child, ",3\r"));
     EXPECT_NE(Last_picture(child.output)[24].find("X X X . X X X"), std::string::npos);
-    Send(child, "exit\r");
-    EXPECT_EQ(Finish(child).status, 0);
+    Expect_clean_exit(child);
 }
 
 TEST(Person, ThePictureFitsTheWindowAndABlankLineBringsThePromptBack) {
@@ -409,8 +397,7 @@ TEST(Person, ThePictureFitsTheWindowAndABlankLineBringsThePromptBack) {
     child.output.clear();
     Send(child, "  \r");
     EXPECT_TRUE(Read_until(child, "\n" + PROMPT_LINE, PATIENCE)) << child.output;
-    Send(child, "exit\r");
-    EXPECT_EQ(Finish(child).status, 0);
+    Expect_clean_exit(child);
 }
 
 // Each row's keys are followed by Enter; the line must then be an accepted creation.
@@ -427,38 +414,41 @@ TEST_P(EditingKeys, EditTheLine) {
     ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
     EXPECT_NE(child.output.find("X 1 X"), std::string::npos) << "no rectangle: " << child.output;
     EXPECT_EQ(child.output.find("Invalid"), std::string::npos) << child.output;
-    Send(child, "exit\r");
-    EXPECT_EQ(Finish(child).status, 0);
+    Expect_clean_exit(child);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AsTerminalsSendThem, EditingKeys,
-    testing::Values(Keys{"home_xterm", "reate 1,1+3,3\x1b[Hc"},
-                    Keys{"home_xterm_application", "reate 1,1+3,3\x1bOHc"},
-                    Keys{"home_linux_console_and_tmux", "reate 1,1+3,3\x1b[1~c"},
-                    Keys{"home_rxvt", "reate 1,1+3,3\x1b[7~c"},
-                    Keys{"end_xterm", "create 1,1+3\x1b[H\x1b[F,3"},
-                    Keys{"end_xterm_application", "create 1,1+3\x1b[H\x1bOF,3"},
-                    Keys{"end_linux_console_and_tmux", "create 1,1+3\x1b[H\x1b[4~,3"},
-                    Keys{"end_rxvt", "create 1,1+3\x1b[H\x1b[8~,3"},
-                    Keys{"delete", "xcreate 1,1+3,3\x1b[H\x1b[3~"},
-                    Keys{"ctrl_d_deletes_under_the_cursor", "xcreate 1,1+3,3\x1b[H\x04"},
-                    Keys{"ctrl_d_at_the_end_does_nothing", "create 1,1+3,3\x04"},
-                    Keys{"unbound_sequences_insert_nothing",
-                         "create 1,1\x1b[5~\x1b[24~\x1b[1;5P+3,3"},
-                    Keys{"tab_completes_the_command_word", "cr\t1,1+3,3"},
-                    Keys{"tab_after_the_command_word_inserts_nothing", "create 1,1\t+3,3"},
-                    Keys{"tab_completes_whatever_the_case", "  CR\t1,1+3,3"},
-                    Keys{"tab_after_a_whole_word_adds_its_space", "create\t1,1+3,3"},
-                    Keys{"tab_inside_the_word_inserts_nothing", "creat\x02\t\x05"
-                                                                "e 1,1+3,3"},
-                    Keys{"alt_enter_keeps_the_emacs_keys", "\x1b\rreate 1,1+3,3\x01"
-                                                           "c"},
-                    Keys{"insert_keeps_inserting", "reate 1,1+3,3\x01\x1b[2~c"},
-                    Keys{"linux_console_f1_inserts_nothing", "create 1,1\x1b[[A+3,3"},
-                    Keys{"xterm_f1_inserts_nothing", "create 1,1\x1bOP+3,3"},
-                    Keys{"ctrl_s_freezes_nothing", "\x13\x07"
-                                                   "create 1,1+3,3"}),
+    testing::Values(
+        Keys{"home_xterm", "reate 1,1+3,3\x1b[Hc"},
+        Keys{"home_xterm_application", "reate 1,1+3,3\x1bOHc"},
+        Keys{"home_linux_console_and_tmux", "reate 1,1+3,3\x1b[1~c"},
+        Keys{"home_rxvt", "reate 1,1+3,3\x1b[7~c"}, Keys{"end_xterm", "create 1,1+3\x1b[H\x1b[F,3"},
+        Keys{"end_xterm_application", "create 1,1+3\x1b[H\x1bOF,3"},
+        Keys{"end_linux_console_and_tmux", "create 1,1+3\x1b[H\x1b[4~,3"},
+        Keys{"end_rxvt", "create 1,1+3\x1b[H\x1b[8~,3"},
+        Keys{"left_then_backspace", "create 1,1+3,x3\x1b[D\x7f"},
+        Keys{"ctrl_a_then_right", "ceate 1,1+3,3\x01\x1b[Cr"},
+        Keys{"ctrl_u_erases_before_the_cursor", "junk\x15"
+                                                "create 1,1+3,3"},
+        Keys{"ctrl_k_erases_from_the_cursor", "create 1,1+3,3junk\x1b[D\x1b[D\x1b[D\x1b[D\x0b"},
+        Keys{"delete", "xcreate 1,1+3,3\x1b[H\x1b[3~"},
+        Keys{"ctrl_d_deletes_under_the_cursor", "xcreate 1,1+3,3\x1b[H\x04"},
+        Keys{"ctrl_d_at_the_end_does_nothing", "create 1,1+3,3\x04"},
+        Keys{"unbound_sequences_insert_nothing", "create 1,1\x1b[5~\x1b[24~\x1b[1;5P+3,3"},
+        Keys{"tab_completes_the_command_word", "cr\t1,1+3,3"},
+        Keys{"tab_after_the_command_word_inserts_nothing", "create 1,1\t+3,3"},
+        Keys{"tab_completes_whatever_the_case", "  CR\t1,1+3,3"},
+        Keys{"tab_after_a_whole_word_adds_its_space", "create\t1,1+3,3"},
+        Keys{"tab_inside_the_word_inserts_nothing", "creat\x02\t\x05"
+                                                    "e 1,1+3,3"},
+        Keys{"alt_enter_keeps_the_emacs_keys", "\x1b\rreate 1,1+3,3\x01"
+                                               "c"},
+        Keys{"insert_keeps_inserting", "reate 1,1+3,3\x01\x1b[2~c"},
+        Keys{"linux_console_f1_inserts_nothing", "create 1,1\x1b[[A+3,3"},
+        Keys{"xterm_f1_inserts_nothing", "create 1,1\x1bOP+3,3"},
+        Keys{"ctrl_s_freezes_nothing", "\x13\x07"
+                                       "create 1,1+3,3"}),
     Row_name<Keys>);
 
 // What Tab shows under the line, the line itself left as it was.
@@ -485,8 +475,7 @@ TEST(Person, TabListsTheWordsThatMatchAndShowsACommandsForm) {
         EXPECT_TRUE(Read_until_count(child, PROMPT_LINE, 1, PATIENCE)) << row.typed;
         Send(child, "\x05\x15");
     }
-    Send(child, "exit\r");
-    EXPECT_EQ(Finish(child).status, 0);
+    Expect_clean_exit(child);
 }
 
 TEST(Person, BytesAbove127AreKeptWhateverTheLocale) {
@@ -522,8 +511,7 @@ TEST(Person, TheHistoryKeepsAOneCharacterLineAndNoBlankOne) {
     // Up brings back "x", not the blank line: it is refused again.
     Send(child, "\x1b[A\r");
     EXPECT_TRUE(Read_until_count(child, "Invalid input", 2, PATIENCE)) << child.output;
-    Send(child, "exit\r");
-    EXPECT_EQ(Finish(child).status, 0);
+    Expect_clean_exit(child);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <regex>
 #include <string>
 
 namespace {
@@ -105,9 +106,18 @@ TEST_P(Colours, FollowTheTerminalAndNoColor) {
     person.environment.insert(person.environment.end(), GetParam().environment.begin(),
                               GetParam().environment.end());
     const std::string output = Output_of_run(person);
-    // A bold border cell, as only the coloured picture has it.
-    EXPECT_EQ(output.find("\x1b[0;1mX ") != std::string::npos,
-              RECTWORLD_EDITING ? GetParam().coloured : GetParam().coloured_without_editing);
+    const bool coloured =
+        RECTWORLD_EDITING ? GetParam().coloured : GetParam().coloured_without_editing;
+    // A bold border cell, as only the coloured picture has it, and a
+    // rectangle in a colour of its own.
+    EXPECT_EQ(output.find("\x1b[0;1mX ") != std::string::npos, coloured);
+    EXPECT_EQ(std::regex_search(output, std::regex("\x1b\\[[0-9;]*;(3[1-6]|9[1-5])m")), coloured);
+    // Without colours no attribute is set at all; the reset that ends a run
+    // at the terminal sets none.
+    if (!coloured) {
+        EXPECT_FALSE(std::regex_search(output, std::regex("\x1b\\[[0-9;]*[1-9][0-9;]*m")))
+            << testing::PrintToString(output);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
