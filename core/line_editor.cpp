@@ -64,14 +64,16 @@ static termios quiet_modes;
 static termios editing_modes;
 static volatile std::sig_atomic_t editing_now = 0;
 
-// Set by the signal handlers, acted on where readline may be called.
-static volatile std::sig_atomic_t window_changed = 0;
-static volatile std::sig_atomic_t continued = 0;
-// Set by a stop that the program saw: the shell then moves the cursor to a
-// line of its own before the program goes on.
-static volatile std::sig_atomic_t stop_seen = 0;
-// Set by Ctrl-C (SIGINT), which cancels the line being typed.
-static volatile std::sig_atomic_t interrupted = 0;
+// What the signal handlers note, acted on where readline may be called.
+static struct {
+    volatile std::sig_atomic_t window_changed;
+    volatile std::sig_atomic_t continued;
+    // A stop that the program saw: the shell then moves the cursor to a
+    // line of its own before the program goes on.
+    volatile std::sig_atomic_t stop_seen;
+    // Ctrl-C (SIGINT), which cancels the line being typed.
+    volatile std::sig_atomic_t interrupted;
+} noted;
 
 // The session's own: whether it is open, the prompt (which must last), the
 // last line read (readline's, freed at the next read), the errno of a read
@@ -176,7 +178,7 @@ static void On_ending_signal(int signal_number) {
 // Ctrl-C cancels the line being typed, or ends the program when it is typed
 // twice at an empty prompt; the key reader acts on it (Cancel_line).
 static void On_interrupt(int) {
-    interrupted = 1;
+    noted.interrupted = 1;
 }
 
 // Ends the program as an interrupt at its default does, the terminal given
@@ -196,7 +198,7 @@ static void Resume() {
     if (In_foreground()) {
         Take_terminal();
     }
-    continued = 1;
+    noted.continued = 1;
 }
 
 static void On_stopping_signal(int signal_number) {
@@ -216,7 +218,7 @@ static void On_stopping_signal(int signal_number) {
     sigaddset(&stopping, SIGCONT);
     sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
     Set_action(signal_number, On_stopping_signal);
-    stop_seen = 1;
+    noted.stop_seen = 1;
     Resume();
     errno = saved_errno;
 }
@@ -229,7 +231,7 @@ static void On_continue(int) {
 }
 
 static void On_window_change(int) {
-    window_changed = 1;
+    noted.window_changed = 1;
 }
 
 // A signal that was ignored stays ignored, as under nohup.
@@ -268,22 +270,22 @@ static void Fit_screen() {
 // left the cursor, a resize redraws it for the new width. A program in the
 // background does neither until it is in front again.
 static void Act_on_signals() {
-    if ((continued == 0 && window_changed == 0) || !In_foreground()) {
+    if ((noted.continued == 0 && noted.window_changed == 0) || !In_foreground()) {
         return;
     }
-    if (continued != 0) {
-        continued = 0;
-        window_changed = 0;
+    if (noted.continued != 0) {
+        noted.continued = 0;
+        noted.window_changed = 0;
         Take_terminal();
         Fit_screen();
-        if (stop_seen == 0) {
+        if (noted.stop_seen == 0) {
             rl_crlf();
         }
-        stop_seen = 0;
+        noted.stop_seen = 0;
         rl_forced_update_display();
         return;
     }
-    window_changed = 0;
+    noted.window_changed = 0;
     rl_clear_visible_line();
     Fit_screen();
     rl_forced_update_display();
@@ -306,7 +308,7 @@ static short Wait_for_a_key() {
     short events = 0;
     for (;;) {
         Act_on_signals();
-        if (interrupted != 0) {
+        if (noted.interrupted != 0) {
             events = POLLIN; // the key reader sees the interrupt first
             break;
         }
@@ -341,7 +343,7 @@ static int Read_byte() {
     unsigned char key;
     for (;;) {
         const short events = Wait_for_a_key();
-        if (interrupted != 0) {
+        if (noted.interrupted != 0) {
             return INTERRUPT;
         }
         if (events == 0) {
@@ -630,24 +632,27 @@ static void Free_abandoned_search() {
 // The keys Cancel_line is bound to, which no terminal sends.
 static const char CANCEL_KEYS[] = "\033[9;9;9~";
 
-// Whether the hint on how to leave was the last thing Ctrl-C showed, with no
-// key typed since: Ctrl-C then ends the program.
-static bool hinted = false;
-// Whether the line readline returns was cancelled.
-static bool cancelled = false;
-// Whether Ctrl-C came in a search, an argument or a key sequence, which
-// Ctrl-G left: the line is then cancelled even when it is empty.
-static bool cancel_elsewhere = false;
+// Where Ctrl-C has left the line.
+static struct {
+    // The hint on how to leave was the last thing Ctrl-C showed, with no
+    // key typed since: Ctrl-C then ends the program.
+    bool hinted;
+    // The line readline returns was cancelled.
+    bool cancelled;
+    // Ctrl-C came in a search, an argument or a key sequence, which Ctrl-G
+    // left: the line is then cancelled even when it is empty.
+    bool elsewhere;
+} ctrl_c;
 
 // Returns the first of the keys that cancel the line, and queues the others.
 // In a search, an argument or a key sequence, Ctrl-G leaves it first.
 static int Interrupt_keys() {
-    interrupted = 0;
+    noted.interrupted = 0;
     constexpr unsigned long ELSEWHERE = RL_STATE_ISEARCH | RL_STATE_NSEARCH | RL_STATE_MULTIKEY |
                                         RL_STATE_NUMERICARG | RL_STATE_METANEXT |
                                         RL_STATE_CHARSEARCH | RL_STATE_VIMOTION;
     const bool elsewhere = RL_ISSTATE(ELSEWHERE) != 0;
-    cancel_elsewhere = elsewhere;
+    ctrl_c.elsewhere = elsewhere;
     for (const char *key = CANCEL_KEYS + (elsewhere ? 0 : 1); *key != '\0'; ++key) {
         rl_stuff_char(static_cast<unsigned char>(*key));
     }
@@ -660,20 +665,20 @@ static void Show_under_the_line(const char *text);
 // it was; at an empty prompt the first Ctrl-C says how to leave, and the one
 // right after it ends the program.
 static int Cancel_line(int, int key) {
-    const bool elsewhere = cancel_elsewhere;
-    cancel_elsewhere = false;
+    const bool elsewhere = ctrl_c.elsewhere;
+    ctrl_c.elsewhere = false;
     if (rl_end > 0 || elsewhere) {
         rl_point = rl_end;
         rl_insert_text("^C");
         rl_redisplay();
-        cancelled = true;
+        ctrl_c.cancelled = true;
         return rl_newline(1, key);
     }
-    if (hinted) {
+    if (ctrl_c.hinted) {
         End_by_interrupt();
         return 0;
     }
-    hinted = true;
+    ctrl_c.hinted = true;
     const bool dim = dim_hints;
     char hint[96];
     std::snprintf(hint, sizeof hint, "%s(to leave: exit, Ctrl-D, or Ctrl-C again)%s",
@@ -698,7 +703,7 @@ static int Read_key(FILE *) {
         if (key == INTERRUPT) {
             return Interrupt_keys();
         }
-        hinted = false;
+        ctrl_c.hinted = false;
         if (!utf8_text || key == EOF || key < 0x80) {
             Before_key(key);
             return key;
@@ -735,8 +740,8 @@ static void Enter_line(int meta) {
     tcsetattr(STDIN_FILENO, TCSANOW, &editing_modes);
     editing_now = 1;
     // readline draws the prompt afresh now.
-    continued = 0;
-    stop_seen = 0;
+    noted.continued = 0;
+    noted.stop_seen = 0;
 }
 
 static void Leave_line() {
@@ -1300,12 +1305,8 @@ bool Open_line_editor() {
     using_history();
     stifle_history(HISTORY_SIZE);
     input_over = false;
-    window_changed = 0;
-    continued = 0;
-    interrupted = 0;
-    hinted = false;
-    cancelled = false;
-    cancel_elsewhere = false;
+    noted = {};
+    ctrl_c = {};
     editing_now = 0;
     Take_signals();
     tcsetattr(STDIN_FILENO, TCSANOW, &quiet_modes);
@@ -1352,12 +1353,12 @@ const char *Edit_line(long *size) {
     line_read = nullptr;
     if (!input_over) {
         // The window may have changed since the last line.
-        window_changed = 0;
+        noted.window_changed = 0;
         Fit_screen();
         line_read = readline(line_prompt);
         // A line cancelled by Ctrl-C is not a line read: a fresh prompt follows.
-        while (line_read != nullptr && cancelled) {
-            cancelled = false;
+        while (line_read != nullptr && ctrl_c.cancelled) {
+            ctrl_c.cancelled = false;
             std::free(line_read);
             line_read = readline(line_prompt);
         }
