@@ -1,6 +1,8 @@
 /*
 ** rectworld at a person's terminal against what a hostile user does: keys
 ** that once crashed it, tiny windows, looping settings, stops and continues.
+** These pty tests own what the bytes show; tmux_test.sh, what only a real
+** screen shows (redraws, the screen after a resize or fg, UTF-8 erasing).
 */
 #include "person.h"
 #include "row_name.h"

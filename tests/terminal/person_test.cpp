@@ -2,6 +2,8 @@
 ** rectworld where a person sits, on a pseudo-terminal of the test's own:
 ** resizes, shrinking windows, signals, pastes, hang-ups, the picture that
 ** fits the window, and the editing keys as different terminals send them.
+** These pty tests own what the bytes show; tmux_test.sh, what only a real
+** screen shows (redraws, the screen after a resize or fg, UTF-8 erasing).
 */
 #include "person.h"
 #include "row_name.h"

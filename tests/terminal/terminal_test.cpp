@@ -1,6 +1,8 @@
 /*
 ** rectworld on a pseudo-terminal: a terminal on one side only, or a TERM
 ** that asks for nothing, prints exactly the bytes of a pipe; NO_COLOR.
+** These pty tests own what the bytes show; tmux_test.sh, what only a real
+** screen shows (redraws, the screen after a resize or fg, UTF-8 erasing).
 */
 #include "expected_texts.h"
 #include "launcher.h"
