@@ -1,8 +1,8 @@
 /*
 ** A keystroke fuzzer: random keys, key sequences, UTF-8 fragments, resizes,
 ** stops and continues against rectworld on a pseudo-terminal, for a while.
-** It owns no behaviour of its own: it looks for faults and hangs, which the
-** pty tests and tmux_test.sh then keep as cases of theirs.
+** It owns no behaviour: it looks for faults and hangs, and CTest plays again
+** each case it found (key_cases/).
 */
 #include "person.h"
 
