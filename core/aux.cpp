@@ -42,13 +42,6 @@ std::int32_t Rectangle_len(const Rect *head) {
     return count;
 }
 
-int Is_there_a_rectangle(const Rect *rect, const Coordinate *area, int mode) {
-    // A point is the area of one cell.
-    const bool hit = mode == POINT_TEST ? Overlaps(rect, area->x, area->y, 1, 1)
-                                        : Overlaps(rect, area->x, area->y, area->l, area->h);
-    return hit ? 0 : 1;
-}
-
 // Returns a probe with the place and size of `rect` moved by (dx, dy), to be
 // released by the caller, or null when it cannot be allocated.
 static Coordinate *New_probe(const Rect *rect, std::int32_t dx, std::int32_t dy) {
@@ -108,15 +101,15 @@ int Collision_detection(const Rect *world, const Rect *rect) {
         if (other->id == rect->id) {
             continue;
         }
-        for (const char *side : {"right", "left"}) {
-            const Coordinate *probe = side[0] == 'r' ? right : left;
+        for (const bool on_the_right : {true, false}) {
+            const Coordinate *probe = on_the_right ? right : left;
             if (probe != nullptr && Is_there_a_rectangle(other, probe, AREA_TEST) == 0) {
-                char warning[96];
-                std::snprintf(
-                    warning, sizeof warning,
-                    "-> Warning, the rectangle %d is now colliding with the %d on the %s\n",
-                    rect->id, other->id, side);
-                Say(WARNING_MESSAGE, warning);
+                Say_numbers(
+                    WARNING_MESSAGE,
+                    on_the_right
+                        ? "-> Warning, the rectangle # is now colliding with the # on the right\n"
+                        : "-> Warning, the rectangle # is now colliding with the # on the left\n",
+                    {rect->id, other->id});
                 ++count;
             }
         }

@@ -32,7 +32,13 @@ std::int32_t Rectangle_len(const Rect *head);
 
 // Returns 0 when `rect` contains the point (x, y) of `area` (mode POINT_TEST,
 // border cells included) or overlaps its area (any other mode); 1 otherwise.
-int Is_there_a_rectangle(const Rect *rect, const Coordinate *area, int mode);
+// Inline, for the hit tests run over the whole list in every move and delete.
+inline int Is_there_a_rectangle(const Rect *rect, const Coordinate *area, int mode) {
+    // A point is the area of one cell.
+    const bool hit = mode == POINT_TEST ? Overlaps(rect, area->x, area->y, 1, 1)
+                                        : Overlaps(rect, area->x, area->y, area->l, area->h);
+    return hit ? 0 : 1;
+}
 
 // If `rect` rests (on the floor or on another rectangle of `world`), prints a
 // warning for each neighbour touching its left or right side and returns how

@@ -83,11 +83,11 @@ void Move_rectangle(Rect *head, const Coordinate *command) {
     const std::int32_t x = right ? q->x + p : q->x - p;
     const bool inside = right ? x + q->l - 1 <= WORLD_COLUMNS : x >= 1;
     if (!inside || Valid_action(head, x, q->y, q->h, q->l, q->id) == 1) {
-        char refusal[96];
-        std::snprintf(refusal, sizeof refusal,
-                      "\nIt's not possible to move the rectangle %d, %d positions to the %s\n",
-                      q->id, p, right ? "right" : "left");
-        Say(REFUSAL_MESSAGE, refusal);
+        Say_numbers(REFUSAL_MESSAGE,
+                    right
+                        ? "\nIt's not possible to move the rectangle #, # positions to the right\n"
+                        : "\nIt's not possible to move the rectangle #, # positions to the left\n",
+                    {q->id, p});
         return;
     }
     q->x = x;

@@ -6,6 +6,7 @@
 
 #include "console.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -46,6 +47,22 @@ void Say(Message_kind kind, const char *text) {
     std::fwrite(text + start, 1, size - start, stdout);
     std::fputs(RESET, stdout);
     std::fputs(text + size, stdout);
+}
+
+void Say_numbers(Message_kind kind, const char *text, std::initializer_list<int> numbers) {
+    // Made by hand: snprintf cost more than all the rest of a warning.
+    char said[160];
+    char *out = said;
+    const int *number = numbers.begin();
+    for (; *text != '\0'; ++text) {
+        if (*text == '#' && number != numbers.end()) {
+            out = std::to_chars(out, said + sizeof said - 1, *number++).ptr;
+        } else {
+            *out++ = *text;
+        }
+    }
+    *out = '\0';
+    Say(kind, said);
 }
 
 // Prints the line [line, end) broken at spaces into pieces of at most

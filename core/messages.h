@@ -5,6 +5,8 @@
 */
 #pragma once
 
+#include <initializer_list>
+
 enum Message_kind {
     REFUSAL_MESSAGE, // a command refused, or memory that could not be had
     WARNING_MESSAGE, // a rectangle touching a neighbour
@@ -22,6 +24,10 @@ void Say_help_in(const char *text, int columns);
 // Prints `text` on standard output, in its kind's colour where the style
 // asks for colours.
 void Say(Message_kind kind, const char *text);
+
+// Prints `text` as Say does, with each '#' in it replaced by the next of
+// `numbers` in decimal. `text` is at most 120 characters.
+void Say_numbers(Message_kind kind, const char *text, std::initializer_list<int> numbers);
 
 // Prints the help text `text` on standard output, each line wrapped at word
 // boundaries where the style asks for a width: the same words in the same
