@@ -43,8 +43,9 @@ int main(int argc, char *argv[]) {
     if (answered >= 0) {
         return answered;
     }
-    // Standard output gets a large buffer that the console flushes only when
-    // it is about to wait for input, so pictures leave in few large writes.
+    // What goes through stdio (the line editor's drawing) has a buffer of
+    // the program's own, which the console flushes before every wait; all
+    // else is the output module's.
     static char output_buffer[1 << 16];
     std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
 

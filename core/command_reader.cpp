@@ -8,6 +8,7 @@
 #include "aux.h"
 #include "console.h"
 #include "messages.h"
+#include "output.h"
 #include "white_space.h"
 
 #include <cassert>
@@ -426,7 +427,7 @@ int Read_commands(Console *input, Coordinate *command) {
             break;
         }
         if (std::strcmp(line.text, "help") == 0) {
-            std::fputs("\nList of commands:\n", stdout);
+            Put_text("\nList of commands:\n");
             Print_commands();
             continue;
         }

@@ -5,6 +5,7 @@
 #include "console.h"
 
 #include "line_editor.h"
+#include "output.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -60,7 +61,9 @@ static struct {
 
 static void Draw_again() {
     again.draw();
-    std::fwrite(again.prompt, 1, again.head_size, stdout);
+    Put_output(again.prompt, again.head_size);
+    // readline draws the rest itself, after all of this.
+    Send_output();
 }
 
 void Console_on_draw_again(Console *console, void (*draw)()) {
@@ -75,7 +78,7 @@ void Console_on_draw_again(Console *console, void (*draw)()) {
 
 void Console_prompt(Console *console, const char *prompt) {
     if (!console->editing) {
-        std::fputs(prompt, stdout);
+        Put_text(prompt);
         return;
     }
     // The editor draws the last line itself, so that it knows where the
@@ -85,7 +88,7 @@ void Console_prompt(Console *console, const char *prompt) {
     const char *last_line = std::strrchr(prompt, '\n');
     last_line = last_line == nullptr ? prompt : last_line + 1;
     const auto head_size = static_cast<std::size_t>(last_line - prompt);
-    std::fwrite(prompt, 1, head_size, stdout);
+    Put_output(prompt, head_size);
     again.prompt = prompt;
     again.head_size = head_size;
     Set_line_prompt(last_line);
@@ -103,10 +106,25 @@ static void Output_failed(Console *console, int error) {
     }
 }
 
+// Sends standard output, the program's own and what went through stdio (the
+// command line's answers, the editor's); returns why it failed at some
+// point, or 0.
+static int Flush_output() {
+    const int error = Send_output();
+    if (error != 0) {
+        return error;
+    }
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        return errno != 0 ? errno : EIO;
+    }
+    return 0;
+}
+
 bool Console_usable(Console *console) {
     const bool usable = console->state == CONSOLE_OPEN || console->state == CONSOLE_ENDED;
-    if (usable && std::ferror(stdout)) {
-        Output_failed(console, errno);
+    if (usable && Output_error() != 0) {
+        Output_failed(console, Output_error());
         return false;
     }
     return usable;
@@ -144,8 +162,9 @@ int Console_refill(Console *console) {
         return EOF;
     }
     // About to wait for input: what was printed must be seen first.
-    if (std::fflush(stdout) != 0) {
-        Output_failed(console, errno);
+    const int write_error = Flush_output();
+    if (write_error != 0) {
+        Output_failed(console, write_error);
         return EOF;
     }
     const char *bytes = console->block;
@@ -171,22 +190,13 @@ static void Report(const char *program, const char *what, int error) {
     std::fprintf(stderr, "%s: %s: %s\n", program, what, std::strerror(error));
 }
 
-// Flushes standard output; returns the reason it failed at some point, or 0.
-static int Flush_output() {
-    errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        return errno != 0 ? errno : EIO;
-    }
-    return 0;
-}
-
 int Close_console(Console *console, const char *program) {
     if (console->editing) {
         Close_line_editor();
         console->editing = false;
     }
     if (console->state == CONSOLE_ENDED && console->at_terminal) {
-        std::fputc('\n', stdout);
+        Put_output("\n", 1);
     }
     // The output that was made goes out before the reason it stops is told.
     const int write_error =

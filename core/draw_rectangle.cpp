@@ -6,6 +6,7 @@
 
 #include "aux.h"
 #include "messages.h"
+#include "output.h"
 #include "save_rectangle_coordinates.h"
 
 #include <algorithm>
@@ -190,12 +191,19 @@ struct World_shape {
     Shape by_id[MAX_RECTANGLES];
 };
 
+// How many plain pictures are kept for the output at once.
+constexpr int KEPT_PICTURES = 8;
+
 // The plain wide picture of the world last played, and that world: between
 // two commands the world changes little, so only the rows that a rectangle
-// left or entered are painted again, straight into the text. It starts as
-// the picture of an empty world.
+// left or entered are painted again, straight into the text. The output
+// sends a picture from where it lies, so one that waits to be sent is never
+// painted: a change goes into a copy of it among the kept pictures. It
+// starts as the picture of an empty world.
 struct Played_picture {
-    char text[PICTURE_SIZE];
+    char texts[KEPT_PICTURES][PICTURE_SIZE];
+    std::uint64_t tickets[KEPT_PICTURES]; // each text's ticket with the output
+    int current;                          // the text of the world shown
     World_shape shown;
 };
 
@@ -231,7 +239,7 @@ static_assert(sizeof BORDER_LINE == sizeof EMPTY_LINE && sizeof INSIDE_LINE == s
 static constexpr Drawing Make_drawing() {
     Drawing drawing{};
     for (std::int32_t row = 0; row < WORLD_ROWS; ++row) {
-        char *line = drawing.played.text + static_cast<std::size_t>(row) * PICTURE_LINE;
+        char *line = drawing.played.texts[0] + static_cast<std::size_t>(row) * PICTURE_LINE;
         line[0] = '\n';
         for (std::size_t at = 0; at < WIDE_PICTURE_COLUMNS; ++at) {
             line[1 + at] = EMPTY_LINE[at];
@@ -346,7 +354,7 @@ static void Draw_styled(const Matrix *matrix) {
         out += std::snprintf(out, HIDDEN_LINE, "\n%s%.*s%s", style.colours ? EMPTY_ATTRIBUTES : "",
                              style.shown_columns, hidden, style.colours ? RESET : "");
     }
-    std::fwrite(drawing.styled, 1, static_cast<std::size_t>(out - drawing.styled), stdout);
+    Put_output(drawing.styled, static_cast<std::size_t>(out - drawing.styled));
 }
 
 // Whether the picture is the plain wide one, which pipes and files get.
@@ -371,7 +379,7 @@ void Draw_matrix(const Matrix *matrix) {
         }
         std::memcpy(line + 1, text, sizeof text);
     }
-    std::fwrite(drawing.plain, 1, sizeof drawing.plain, stdout);
+    Put_output(drawing.plain, sizeof drawing.plain);
 }
 
 static World_shape Shape_of(const Rect *head) {
@@ -449,17 +457,36 @@ static void Paint_rows(char *text, std::uint32_t rows, const World_shape &world)
     }
 }
 
+// Returns the text of the world shown, made one that no output waits for:
+// where it waits, it is copied into a kept text that has been sent, or, with
+// none sent, the output is sent first.
+static char *Text_to_paint(Played_picture &played) {
+    if (!Output_sent(played.tickets[played.current])) {
+        int sent = 0;
+        while (sent < KEPT_PICTURES && !Output_sent(played.tickets[sent])) {
+            ++sent;
+        }
+        if (sent == KEPT_PICTURES) {
+            Send_output();
+        } else {
+            std::memcpy(played.texts[sent], played.texts[played.current], PICTURE_SIZE);
+            played.current = sent;
+        }
+    }
+    return played.texts[played.current];
+}
+
 // Prints the plain picture of a world whose shape is `now`, painting again
 // only the rows that changed since the last one printed this way.
 static void Draw_played(const World_shape &now) {
     Played_picture &played = drawing.played;
     if (!Same_world(now, played.shown)) {
-        Paint_rows(played.text,
+        Paint_rows(Text_to_paint(played),
                    played.shown.known ? Rows_changed(played.shown, now) : (1u << WORLD_ROWS) - 1,
                    now);
         played.shown = now;
     }
-    std::fwrite(played.text, 1, sizeof played.text, stdout);
+    played.tickets[played.current] = Put_kept(played.texts[played.current], PICTURE_SIZE);
 }
 
 // The creation branch of a turn: the limit, then the overlap test, then the

@@ -1168,6 +1168,8 @@ static int Clear_and_draw_again(int count, int key) {
     if (clear != nullptr) {
         std::fputs(clear, rl_outstream);
     }
+    // What draw_again prints does not go through readline's stream.
+    std::fflush(rl_outstream);
     draw_again();
     rl_on_new_line();
     rl_forced_update_display();

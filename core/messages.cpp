@@ -5,6 +5,7 @@
 #include "messages.h"
 
 #include "console.h"
+#include "output.h"
 
 #include <charconv>
 #include <cstdio>
@@ -29,7 +30,7 @@ void Set_message_style(bool colours, bool wrap_help) {
 
 void Say(Message_kind kind, const char *text) {
     if (!style.colours) {
-        std::fputs(text, stdout);
+        Put_text(text);
         return;
     }
     // The line breaks around the text stay outside the colour, so that no
@@ -42,11 +43,11 @@ void Say(Message_kind kind, const char *text) {
     while (size > start && text[size - 1] == '\n') {
         --size;
     }
-    std::fwrite(text, 1, start, stdout);
-    std::fputs(KIND_COLOURS[kind], stdout);
-    std::fwrite(text + start, 1, size - start, stdout);
-    std::fputs(RESET, stdout);
-    std::fputs(text + size, stdout);
+    Put_output(text, start);
+    Put_text(KIND_COLOURS[kind]);
+    Put_output(text + start, size - start);
+    Put_text(RESET);
+    Put_text(text + size);
 }
 
 void Say_numbers(Message_kind kind, const char *text, std::initializer_list<int> numbers) {
@@ -79,12 +80,15 @@ static void Put_wrapped(const char *line, const char *end, int columns, int inde
         if (!at_space) {
             cut = line + room;
         }
-        std::fwrite(line, 1, static_cast<std::size_t>(cut - line), stdout);
-        std::fprintf(stdout, "\n%*s", indent, "");
+        Put_output(line, static_cast<std::size_t>(cut - line));
+        Put_output("\n", 1);
+        for (int space = 0; space < indent; ++space) {
+            Put_output(" ", 1);
+        }
         line = at_space ? cut + 1 : cut;
         room = columns - indent;
     }
-    std::fwrite(line, 1, static_cast<std::size_t>(end - line), stdout);
+    Put_output(line, static_cast<std::size_t>(end - line));
 }
 
 void Say_help(const char *text) {
@@ -94,7 +98,7 @@ void Say_help(const char *text) {
 void Say_help_in(const char *text, int columns) {
     // Too narrow to indent anything sensibly: left as the terminal wraps it.
     if (columns < 20) {
-        std::fputs(text, stdout);
+        Put_text(text);
         return;
     }
     for (const char *line = text; *line != '\0';) {
@@ -107,7 +111,7 @@ void Say_help_in(const char *text, int columns) {
         if (*end == '\0') {
             break;
         }
-        std::fputc('\n', stdout);
+        Put_output("\n", 1);
         line = end + 1;
     }
 }

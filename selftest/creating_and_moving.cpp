@@ -8,9 +8,9 @@
 #include "command_reader.h"
 #include "console.h"
 #include "draw_rectangle.h"
+#include "output.h"
 #include "save_rectangle_coordinates.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -38,13 +38,13 @@ static std::int32_t List_size(const Rect *head) {
 }
 
 static int Max_rectangles(Coordinate *command, Matrix *matrix) {
-    std::fputs("\n1st Test, checking how many rectangles can the user create\n", stdout);
+    Put_text("\n1st Test, checking how many rectangles can the user create\n");
     Initialize_matrix(matrix);
     Rect *list = nullptr;
     for (std::int32_t i = 1; i <= 14; ++i) {
         Set_record(command, ACTION_CREATE, 3 * i, 1, 3, i + 3, 0);
         if (Rectangle_len(list) == MAX_RECTANGLES) {
-            std::fputs(LIMIT_REACHED_MESSAGE, stdout);
+            Put_text(LIMIT_REACHED_MESSAGE);
         } else {
             list = Add_if_free(list, command);
         }
@@ -99,23 +99,24 @@ static constexpr bool Lines_fit() {
 static_assert(Lines_fit(), "every case line must fit the line buffer");
 
 static int Outside_boundaries(Coordinate *command) {
-    std::fputs("\n\n2nd Test, checking the \"world\" limits and sizes\n", stdout);
+    Put_text("\n\n2nd Test, checking the \"world\" limits and sizes\n");
     // On the heap, not in the frame: a buffer that cannot be had fails the
     // scenario with its own message.
     char *line = static_cast<char *>(Allocate(CASE_LINE_SIZE));
     if (line == nullptr) {
-        std::fputs("\nError while allocating memory (2nd test creating and moving)\n", stdout);
+        Put_text("\nError while allocating memory (2nd test creating and moving)\n");
         return 1;
     }
     int result = 0;
     // Every case runs, whatever the earlier ones gave; each must be refused.
     for (const Boundary_case &c : BOUNDARY_CASES) {
         if (c.heading != nullptr) {
-            std::fputs(c.heading, stdout);
+            Put_text(c.heading);
         }
         std::memcpy(line, c.line, std::strlen(c.line) + 1);
         if (Command_verify(line, command) == 0) {
-            std::printf("%s\n", c.error);
+            Put_text(c.error);
+            Put_output("\n", 1);
             result = 1;
         }
     }
@@ -124,8 +125,7 @@ static int Outside_boundaries(Coordinate *command) {
 }
 
 static int Rectangle_areas(Coordinate *command, Matrix *matrix) {
-    std::fputs("\n3rd Test, checking if the user can create a rectangle over another rectangle\n",
-               stdout);
+    Put_text("\n3rd Test, checking if the user can create a rectangle over another rectangle\n");
     Initialize_matrix(matrix);
     Set_record(command, ACTION_CREATE, 1, 1, 12, 5, 0);
     Rect *list = Add_if_free(nullptr, command);
@@ -136,7 +136,7 @@ static int Rectangle_areas(Coordinate *command, Matrix *matrix) {
         Set_record(command, ACTION_CREATE, place[0], place[1], 12, 5, 0);
         if (Valid_action(list, command->x, command->y, command->h, command->l, NEW_RECT_ID) == 0) {
             list = Add_rect(list, command);
-            std::fputs("\nError creating an rectangle over another, test 1\n", stdout);
+            Put_text("\nError creating an rectangle over another, test 1\n");
             result = 1;
         }
     }
@@ -148,7 +148,7 @@ static int Rectangle_areas(Coordinate *command, Matrix *matrix) {
 }
 
 static int Moving_rectangle(Coordinate *command, Matrix *matrix) {
-    std::fputs("\n4th Test, checking if the user can move to wrong directions\n", stdout);
+    Put_text("\n4th Test, checking if the user can move to wrong directions\n");
     Initialize_matrix(matrix);
     Set_record(command, ACTION_CREATE, 1, 1, 3, 3, 0);
     Rect *list = Add_if_free(nullptr, command);
@@ -171,11 +171,11 @@ static int Moving_rectangle(Coordinate *command, Matrix *matrix) {
     int result = 0;
     // A node that was never made counts as one in the wrong place.
     if (list == nullptr || list->x != 6) {
-        std::fputs("\nError while moving the 2nd rectangle\n", stdout);
+        Put_text("\nError while moving the 2nd rectangle\n");
         result = 1;
     }
     if (list == nullptr || list->next == nullptr || list->next->x != 1) {
-        std::fputs("\nError while moving the 1st rectangle, it wasn't supposed to move\n", stdout);
+        Put_text("\nError while moving the 1st rectangle, it wasn't supposed to move\n");
         result = 1;
     }
     if (List_size(list) != 2) {
@@ -186,15 +186,17 @@ static int Moving_rectangle(Coordinate *command, Matrix *matrix) {
 }
 
 static void Print_rule(int dashes) {
-    std::fputc('\n', stdout);
+    Put_output("\n", 1);
     for (int i = 0; i < dashes; ++i) {
-        std::fputc('-', stdout);
+        Put_output("-", 1);
     }
-    std::fputc('\n', stdout);
+    Put_output("\n", 1);
 }
 
-static const char *Verdict(int result) {
-    return result == 0 ? "Sucess!" : "Failed.";
+// Prints a scenario's line of the results: `heading`, then its verdict.
+static void Say_verdict(const char *heading, int result) {
+    Put_text(heading);
+    Put_text(result == 0 ? "Sucess!\n" : "Failed.\n");
 }
 
 static const Program_description SELFTEST = {
@@ -216,22 +218,21 @@ int main(int argc, char *argv[]) {
     }
     Matrix matrix;
     Print_rule(90);
-    std::fputs("\nStarting tests, here you will se the output from every function and after that, "
-               "the result\n",
-               stdout);
+    Put_text("\nStarting tests, here you will se the output from every function and after that, "
+             "the result\n");
     Print_rule(90);
 
     const int results[] = {Max_rectangles(command, &matrix), Outside_boundaries(command),
                            Rectangle_areas(command, &matrix), Moving_rectangle(command, &matrix)};
 
-    std::fputc('\n', stdout);
+    Put_output("\n", 1);
     Print_rule(27);
-    std::fputs("\n\tRESULTS\n", stdout);
+    Put_text("\n\tRESULTS\n");
     Print_rule(27);
-    std::printf("\n1st test, maximum number of rectangles: %s\n", Verdict(results[0]));
-    std::printf("\n2nd test, world boundaries: %s\n", Verdict(results[1]));
-    std::printf("\n3rd test, rectangles over rectangles: %s\n", Verdict(results[2]));
-    std::printf("\n4th test, moving rectangles: %s\n", Verdict(results[3]));
+    Say_verdict("\n1st test, maximum number of rectangles: ", results[0]);
+    Say_verdict("\n2nd test, world boundaries: ", results[1]);
+    Say_verdict("\n3rd test, rectangles over rectangles: ", results[2]);
+    Say_verdict("\n4th test, moving rectangles: ", results[3]);
     Free_command_record(command);
     // A report that could not be written, or a failed scenario, fails the run.
     int status = Finish_output("rectworld_selftest");

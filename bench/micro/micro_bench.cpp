@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -26,19 +25,9 @@ Rect *Full_world() {
     return list;
 }
 
-// The program's own output buffering, so a picture costs what it costs there.
-void Buffer_output() {
-    static char buffer[1 << 16];
-    static bool done = false;
-    if (!done) {
-        done = std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer) == 0;
-    }
-}
-
 // Draws the same matrix again and again. A turn no longer draws through the
 // matrix for pipes and files (see the turns below); the self-test does.
 void BM_Draw_matrix_unchanged(benchmark::State &state) {
-    Buffer_output();
     Rect *list = Full_world();
     Matrix matrix;
     Initialize_matrix(&matrix);
@@ -52,7 +41,6 @@ BENCHMARK(BM_Draw_matrix_unchanged);
 
 // Draws two worlds by turns that differ in every row: the worst case.
 void BM_Draw_matrix_every_row_changed(benchmark::State &state) {
-    Buffer_output();
     Matrix matrices[2];
     for (std::int32_t i = 0; i < 2; ++i) {
         const Coordinate tall{ACTION_CREATE, 1 + 10 * i, 1, 5, WORLD_ROWS, 0};
@@ -92,7 +80,6 @@ BENCHMARK(BM_Update_rect_full_world);
 // A turn that changes nothing (no rectangle at the point to delete): the
 // picture of an unchanged world.
 void BM_Turn_that_changes_nothing(benchmark::State &state) {
-    Buffer_output();
     Rect *list = Full_world();
     Matrix matrix;
     const Coordinate miss{ACTION_DELETE, 80, 25, 0, 0, 0};
@@ -105,7 +92,6 @@ BENCHMARK(BM_Turn_that_changes_nothing);
 
 // A rectangle of a full world moved right and back by turns.
 void BM_Turn_that_moves(benchmark::State &state) {
-    Buffer_output();
     Rect *list = Full_world();
     Matrix matrix;
     const Coordinate moves[] = {{ACTION_MOVE_RIGHT, 33, 7, 0, 0, 2},
@@ -120,7 +106,6 @@ BENCHMARK(BM_Turn_that_moves);
 
 // A creation high up that falls to the floor, then its deletion: two turns.
 void BM_Turns_creation_that_falls_and_deletion(benchmark::State &state) {
-    Buffer_output();
     Rect *list = nullptr;
     Matrix matrix;
     const Coordinate creation{ACTION_CREATE, 40, 20, 5, 4, 0};
@@ -136,7 +121,6 @@ BENCHMARK(BM_Turns_creation_that_falls_and_deletion);
 
 // Reads each of four lines in turn, refused ones printing their refusals.
 void Verify_lines(benchmark::State &state, const char *const (&lines)[4]) {
-    Buffer_output();
     char line[32];
     Coordinate command{};
     for (auto _ : state) {
