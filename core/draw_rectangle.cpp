@@ -191,8 +191,9 @@ struct World_shape {
     Shape by_id[MAX_RECTANGLES];
 };
 
-// How many plain pictures are kept for the output at once.
-constexpr int KEPT_PICTURES = 8;
+// How many plain pictures are kept for the output at once: enough for the
+// changes of the largest send.
+constexpr int KEPT_PICTURES = 80;
 
 // The plain wide picture of the world last played, and that world: between
 // two commands the world changes little, so only the rows that a rectangle
@@ -458,22 +459,20 @@ static void Paint_rows(char *text, std::uint32_t rows, const World_shape &world)
 }
 
 // Returns the text of the world shown, made one that no output waits for:
-// where it waits, it is copied into a kept text that has been sent, or, with
-// none sent, the output is sent first.
+// where it waits, it is copied into the next kept text, the oldest, which
+// has been sent unless every kept text waits; then the output is sent.
 static char *Text_to_paint(Played_picture &played) {
-    if (!Output_sent(played.tickets[played.current])) {
-        int sent = 0;
-        while (sent < KEPT_PICTURES && !Output_sent(played.tickets[sent])) {
-            ++sent;
-        }
-        if (sent == KEPT_PICTURES) {
-            Send_output();
-        } else {
-            std::memcpy(played.texts[sent], played.texts[played.current], PICTURE_SIZE);
-            played.current = sent;
-        }
+    if (Output_sent(played.tickets[played.current])) {
+        return played.texts[played.current];
     }
-    return played.texts[played.current];
+    const int next = (played.current + 1) % KEPT_PICTURES;
+    if (!Output_sent(played.tickets[next])) {
+        Send_output();
+        return played.texts[played.current];
+    }
+    std::memcpy(played.texts[next], played.texts[played.current], PICTURE_SIZE);
+    played.current = next;
+    return played.texts[next];
 }
 
 // Prints the plain picture of a world whose shape is `now`, painting again

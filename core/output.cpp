@@ -6,23 +6,30 @@
 #include "output.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 static constexpr std::size_t BLOCK_SIZE = 1 << 16;
-// The most that one send carries: a pipe's room. A larger write into a pipe
-// leaves the writer waiting on the reader, and both run slower.
-static constexpr std::size_t SEND_SIZE = 1 << 16;
-// Far below the system's IOV_MAX (1024), and more than a send's worth of
+// The most that one send carries. Into a pipe, a socket, a terminal or a
+// device, a pipe's room: a larger write into a pipe leaves the writer waiting
+// on the reader, and both run slower. Into a file, much more: each write
+// there costs the system far more than its bytes do.
+static constexpr std::size_t STREAM_SEND_SIZE = 1 << 16;
+static constexpr std::size_t FILE_SEND_SIZE = 1 << 20;
+// Within the system's IOV_MAX (1024), and more than a send's worth of
 // pictures with their prompts and messages between them.
-static constexpr int MOST_PIECES = 128;
+static constexpr int MOST_PIECES = 1000;
+static_assert(MOST_PIECES <= IOV_MAX);
 
 static struct {
     char block[BLOCK_SIZE];
-    std::size_t used;    // bytes of the block put since the last send
-    std::size_t waiting; // bytes of all the pieces waiting to be sent
+    std::size_t used;      // bytes of the block put since the last send
+    std::size_t waiting;   // bytes of all the pieces waiting to be sent
+    std::size_t send_size; // the most a send carries, once known
     iovec pieces[MOST_PIECES];
     int count;           // pieces waiting to be sent
     std::uint64_t sends; // sends done; a kept piece's ticket is the send that carries it
@@ -65,11 +72,26 @@ int Send_output() {
     return out.error;
 }
 
+// Chooses the send's size for what standard output is, the first time.
+static void Choose_send_size() {
+    struct stat status {};
+    const bool file = fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode);
+    out.send_size = file ? FILE_SEND_SIZE : STREAM_SEND_SIZE;
+}
+
+// Whether the send being gathered has room for `size` more bytes.
+static bool Send_has_room(std::size_t size) {
+    if (out.send_size == 0) {
+        Choose_send_size();
+    }
+    return size <= out.send_size - out.waiting;
+}
+
 void Put_output(const char *bytes, std::size_t size) {
     if (size == 0) {
         return;
     }
-    if (size > BLOCK_SIZE - out.used || size > SEND_SIZE - out.waiting) {
+    if (size > BLOCK_SIZE - out.used || !Send_has_room(size)) {
         Send_output();
         if (size > BLOCK_SIZE) {
             iovec whole = {const_cast<char *>(bytes), size};
@@ -102,7 +124,7 @@ void Put_text(const char *text) {
 }
 
 std::uint64_t Put_kept(const char *bytes, std::size_t size) {
-    if (out.count == MOST_PIECES || size > SEND_SIZE - out.waiting) {
+    if (out.count == MOST_PIECES || !Send_has_room(size)) {
         Send_output();
     }
     out.pieces[out.count++] = iovec{const_cast<char *>(bytes), size};
