@@ -199,17 +199,17 @@ constexpr int KEPT_PICTURES = 80;
 // two commands the world changes little, so only the rows that a rectangle
 // left or entered are painted again, straight into the text. The output
 // sends a picture from where it lies, so one that waits to be sent is never
-// painted: a change goes into a copy of it among the kept pictures. It
-// starts as the picture of an empty world.
+// painted: a change goes into a copy of it among the kept pictures (texts,
+// below). At first no world is shown, and the first picture is painted whole.
 struct Played_picture {
-    char texts[KEPT_PICTURES][PICTURE_SIZE];
     std::uint64_t tickets[KEPT_PICTURES]; // each text's ticket with the output
     int current;                          // the text of the world shown
     World_shape shown;
 };
 
-// Everything the drawing keeps between two pictures: how it draws, the plain
-// picture it caches, and the room where a picture is put together.
+// Everything the drawing keeps between two pictures: how it draws, what it
+// knows of the plain pictures it keeps, and the room where a picture drawn
+// through the matrix is put together.
 struct Drawing {
     Picture_style style;
     Played_picture played;
@@ -237,20 +237,11 @@ static constexpr char INSIDE_LINE[] =
     "+ + + + + + + + + + + + + + + + ";
 static_assert(sizeof BORDER_LINE == sizeof EMPTY_LINE && sizeof INSIDE_LINE == sizeof EMPTY_LINE);
 
-static constexpr Drawing Make_drawing() {
-    Drawing drawing{};
-    for (std::int32_t row = 0; row < WORLD_ROWS; ++row) {
-        char *line = drawing.played.texts[0] + static_cast<std::size_t>(row) * PICTURE_LINE;
-        line[0] = '\n';
-        for (std::size_t at = 0; at < WIDE_PICTURE_COLUMNS; ++at) {
-            line[1 + at] = EMPTY_LINE[at];
-        }
-    }
-    drawing.played.shown.known = true; // the picture of an empty world
-    return drawing;
-}
-
-static constinit Drawing drawing = Make_drawing();
+static constinit Drawing drawing{};
+// The kept texts of the plain picture, apart from the drawing, which starts
+// with values of its own: these start as zeros, and take no room in the
+// program's file.
+static char played_texts[KEPT_PICTURES][PICTURE_SIZE];
 
 Picture_style Style_for_window(int columns, bool colours) {
     Picture_style style;
@@ -429,7 +420,9 @@ static char *Row_text(char *text, std::int32_t y) {
 static void Paint_rows(char *text, std::uint32_t rows, const World_shape &world) {
     for (std::uint32_t left = rows; left != 0; left &= left - 1) {
         const auto y = static_cast<std::int32_t>(std::countr_zero(left)) + 1;
-        std::memcpy(Row_text(text, y), EMPTY_LINE, WIDE_PICTURE_COLUMNS);
+        char *line = Row_text(text, y);
+        line[-1] = '\n';
+        std::memcpy(line, EMPTY_LINE, WIDE_PICTURE_COLUMNS);
     }
     for (int id = 0; id < MAX_RECTANGLES; ++id) {
         const Shape &shape = world.by_id[id];
@@ -463,16 +456,16 @@ static void Paint_rows(char *text, std::uint32_t rows, const World_shape &world)
 // has been sent unless every kept text waits; then the output is sent.
 static char *Text_to_paint(Played_picture &played) {
     if (Output_sent(played.tickets[played.current])) {
-        return played.texts[played.current];
+        return played_texts[played.current];
     }
     const int next = (played.current + 1) % KEPT_PICTURES;
     if (!Output_sent(played.tickets[next])) {
         Send_output();
-        return played.texts[played.current];
+        return played_texts[played.current];
     }
-    std::memcpy(played.texts[next], played.texts[played.current], PICTURE_SIZE);
+    std::memcpy(played_texts[next], played_texts[played.current], PICTURE_SIZE);
     played.current = next;
-    return played.texts[next];
+    return played_texts[next];
 }
 
 // Prints the plain picture of a world whose shape is `now`, painting again
@@ -485,7 +478,7 @@ static void Draw_played(const World_shape &now) {
                    now);
         played.shown = now;
     }
-    played.tickets[played.current] = Put_kept(played.texts[played.current], PICTURE_SIZE);
+    played.tickets[played.current] = Put_kept(played_texts[played.current], PICTURE_SIZE);
 }
 
 // The creation branch of a turn: the limit, then the overlap test, then the

@@ -84,7 +84,7 @@ static bool Send_has_room(std::size_t size) {
     if (out.send_size == 0) {
         Choose_send_size();
     }
-    return size <= out.send_size - out.waiting;
+    return out.waiting + size <= out.send_size;
 }
 
 void Put_output(const char *bytes, std::size_t size) {
