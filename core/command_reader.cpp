@@ -340,9 +340,10 @@ static bool Read_well_formed(char *line, Coordinate *command) {
 
 static int Full_checks(char *line, Coordinate *command);
 
-int Command_verify(char *line, Coordinate *command) {
+// Reads `line` as Read_well_formed does. Builds with assertions read every
+// well-formed line the full checks' way too, and assert that both agree.
+static bool Read_checked(char *line, Coordinate *command) {
 #ifndef NDEBUG
-    // Builds with assertions read every line both ways and compare.
     char copy[32];
     Coordinate checked = *command;
     const bool short_line = std::strlen(line) < sizeof copy;
@@ -358,9 +359,13 @@ int Command_verify(char *line, Coordinate *command) {
                checked.p == command->p && std::strcmp(copy, line) == 0 &&
                "a well-formed line reads as the checks read it");
 #endif
-        return 0;
+        return true;
     }
-    return Full_checks(line, command);
+    return false;
+}
+
+int Command_verify(char *line, Coordinate *command) {
+    return Read_checked(line, command) ? 0 : Full_checks(line, command);
 }
 
 // Every check of a line, in its order, each refusal with its message.
@@ -416,6 +421,11 @@ int Read_commands(Console *input, Coordinate *command) {
     while (Console_usable(input)) {
         Console_prompt(input, PROMPT);
         if (Get_str_input(input, &line) == 0) {
+            break;
+        }
+        // A well-formed command has no capital letter to lower.
+        if (Read_checked(line.text, command)) {
+            result = 1;
             break;
         }
         Str_to_lower(line.text);

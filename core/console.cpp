@@ -78,7 +78,8 @@ void Console_on_draw_again(Console *console, void (*draw)()) {
 
 void Console_prompt(Console *console, const char *prompt) {
     if (!console->editing) {
-        Put_text(prompt);
+        // It lasts, so it is sent from where it lies, as a kept picture is.
+        Put_kept(prompt, std::strlen(prompt));
         return;
     }
     // The editor draws the last line itself, so that it knows where the

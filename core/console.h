@@ -53,8 +53,9 @@ int Output_window_columns();
 // Makes `console` read `size` bytes at `text`, which must outlive it, and end there.
 void Console_from_text(Console *console, const char *text, std::size_t size);
 
-// Prints `prompt`; with line editing, only up to its last line, which the
-// editor shows. Nothing is flushed yet: that happens when reading would wait.
+// Prints `prompt`, which must last; with line editing, only up to its last
+// line, which the editor shows. Nothing is flushed yet: that happens when
+// reading would wait.
 void Console_prompt(Console *console, const char *prompt);
 
 // Returns whether the input has ended, as opposed to failing or going on.

@@ -28,9 +28,15 @@ void Set_message_style(bool colours, bool wrap_help) {
     style.wrap_help = wrap_help;
 }
 
-void Say(Message_kind kind, const char *text) {
+// Says `text` as Say does; `lasts` tells whether it lasts until it is sent,
+// so that it need not be copied.
+static void Say_text(Message_kind kind, const char *text, bool lasts) {
     if (!style.colours) {
-        Put_text(text);
+        if (lasts) {
+            Put_kept(text, std::strlen(text));
+        } else {
+            Put_text(text);
+        }
         return;
     }
     // The line breaks around the text stay outside the colour, so that no
@@ -50,6 +56,10 @@ void Say(Message_kind kind, const char *text) {
     Put_text(text + size);
 }
 
+void Say(Message_kind kind, const char *text) {
+    Say_text(kind, text, true);
+}
+
 void Say_numbers(Message_kind kind, const char *text, std::initializer_list<int> numbers) {
     // Made by hand: snprintf cost more than all the rest of a warning.
     char said[160];
@@ -63,7 +73,7 @@ void Say_numbers(Message_kind kind, const char *text, std::initializer_list<int>
         }
     }
     *out = '\0';
-    Say(kind, said);
+    Say_text(kind, said, false);
 }
 
 // Prints the line [line, end) broken at spaces into pieces of at most
@@ -98,7 +108,7 @@ void Say_help(const char *text) {
 void Say_help_in(const char *text, int columns) {
     // Too narrow to indent anything sensibly: left as the terminal wraps it.
     if (columns < 20) {
-        Put_text(text);
+        Put_kept(text, std::strlen(text));
         return;
     }
     for (const char *line = text; *line != '\0';) {

@@ -21,7 +21,8 @@ void Set_message_style(bool colours, bool wrap_help);
 // than 20: not wrapped at all).
 void Say_help_in(const char *text, int columns);
 
-// Prints `text` on standard output, in its kind's colour where the style
+// Prints `text`, which must last (it is sent from where it lies, as a
+// literal can be), on standard output, in its kind's colour where the style
 // asks for colours.
 void Say(Message_kind kind, const char *text);
 
