@@ -32,26 +32,39 @@ int Valid_action(const Rect *head, std::int32_t x, std::int32_t y, std::int32_t 
     return 0;
 }
 
+// The row where `q` comes to rest falling straight down, the others still,
+// as it would a row at a time. Another rectangle in its columns stops the
+// step down from row y when rows y - 1 to y + h - 2 meet its own: for y from
+// its bottom - h + 2 to its top + 1. In a settled world that leaves the
+// floor, or the top of the highest rectangle below it.
+static std::int32_t Resting_row(const Rect *head, const Rect *q) {
+    std::int32_t row = 1;
+    for (const Rect *p = head; p != nullptr; p = p->next) {
+        const bool in_its_columns = p->x < q->x + q->l && q->x < p->x + p->l;
+        if (in_its_columns && p->id != q->id && p->y - q->h + 2 <= q->y) {
+            row = std::max(row, std::min(q->y, p->y + p->h));
+        }
+    }
+    return row;
+}
+
 int Update_rect(Rect *head) {
     // A rectangle that lands on one that has not fallen yet stops there for
     // this pass; the next pass lets both fall further.
-    int moves;
+    bool moved;
     do {
-        moves = 0;
+        moved = false;
         for (Rect *q = head; q != nullptr; q = q->next) {
-            bool falls = q->y > 1 && Valid_action(head, q->x, q->y - 1, q->h, q->l, q->id) == 0;
-            while (falls) {
-                --q->y;
-                ++moves;
+            const std::int32_t row = q->y > 1 ? Resting_row(head, q) : q->y;
+            if (row < q->y) {
+                q->y = row;
+                moved = true;
                 // Contacts are told where it comes to rest, even for a moment;
                 // on its way down there are none to tell.
-                falls = q->y > 1 && Valid_action(head, q->x, q->y - 1, q->h, q->l, q->id) == 0;
-                if (!falls) {
-                    Collision_warning(head, q);
-                }
+                Collision_warning(head, q);
             }
         }
-    } while (moves > 0);
+    } while (moved);
     return 0;
 }
 

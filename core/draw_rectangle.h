@@ -14,7 +14,8 @@
 int Valid_action(const Rect *head, std::int32_t x, std::int32_t y, std::int32_t h, std::int32_t l,
                  std::int32_t skip_id);
 
-// Lowers every rectangle one row at a time until none can fall, printing the
+// Lets every rectangle fall, in the list's order and pass after pass, until
+// none can, each where falling a row at a time would stop it, printing the
 // contact warnings of each one as it lands. Returns 0.
 int Update_rect(Rect *head);
 

@@ -172,6 +172,16 @@ TEST_F(GravityWorld, ARectangleLandingOnOneThatHasNotFallenFallsFurtherLater) {
     EXPECT_EQ(Find(3)->y, 1);
 }
 
+// No command makes a list of overlapping rectangles; gravity still stops
+// each where falling a row at a time would: here, where it is.
+TEST_F(GravityWorld, OverlappingRectanglesHoldEachOtherWhereTheyAre) {
+    Place(1, 5, 4, 4, 1);
+    Place(2, 7, 4, 4, 2);
+    Update_rect(list);
+    EXPECT_EQ(Find(1)->y, 5);
+    EXPECT_EQ(Find(2)->y, 7);
+}
+
 TEST_F(GravityWorld, AResterAboveAWiderRectangleStaysOnIt) {
     Place(1, 1, 10, 3, 1);
     Place(4, 12, 3, 3, 2);
