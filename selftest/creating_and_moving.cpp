@@ -62,7 +62,7 @@ namespace {
 struct Boundary_case {
     const char *heading; // null: none
     const char *line;
-    const char *error;
+    const char *error; // with its line break
 };
 
 } // namespace
@@ -71,21 +71,21 @@ static constexpr std::size_t CASE_LINE_SIZE = 18;
 
 static constexpr Boundary_case BOUNDARY_CASES[] = {
     {"\nx is lower than 1:", "create -1,1+3,5",
-     "\nError, creating a rectangle with the x lower than 1"},
+     "\nError, creating a rectangle with the x lower than 1\n"},
     {"\nx is greater than 80:", "create 81,1+3,5",
-     "\nError, creating a rectangle with the x greater than 80"},
+     "\nError, creating a rectangle with the x greater than 80\n"},
     {"\ny is lower than 1:", "create 1,-1+3,5",
-     "\nError, creating a rectangle with the y lower than 1"},
-    {nullptr, "create 1,26+3,5", "\nError, creating a rectangle with the y greater than 25"},
+     "\nError, creating a rectangle with the y lower than 1\n"},
+    {nullptr, "create 1,26+3,5", "\nError, creating a rectangle with the y greater than 25\n"},
     {"\nIncorret height and length, should be greater than 2:", "create 1,1+1,5",
-     "\nError, creating a rectangle with an invalid length"},
-    {nullptr, "create 1,1+3,1", "\nError, creating a rectangle with an invalid height"},
+     "\nError, creating a rectangle with an invalid length\n"},
+    {nullptr, "create 1,1+3,1", "\nError, creating a rectangle with an invalid height\n"},
     {"\nValid x and y values but h, l or h and l invalid(s):", "create 76,1+6,5",
-     "\nError, creating a rectangle with an invalid size, invalid length"},
+     "\nError, creating a rectangle with an invalid size, invalid length\n"},
     {nullptr, "create 1,22+5,5",
-     "\nError, creating a rectangle with an invalid size, invalid height"},
+     "\nError, creating a rectangle with an invalid size, invalid height\n"},
     {nullptr, "create 76,22+6,5",
-     "\nError, creating a rectangle with an invalid size, invalid height and length"},
+     "\nError, creating a rectangle with an invalid size, invalid height and length\n"},
 };
 
 static constexpr bool Lines_fit() {
@@ -116,7 +116,6 @@ static int Outside_boundaries(Coordinate *command) {
         std::memcpy(line, c.line, std::strlen(c.line) + 1);
         if (Command_verify(line, command) == 0) {
             Put_text(c.error);
-            Put_output("\n", 1);
             result = 1;
         }
     }
