@@ -70,28 +70,27 @@ int Collision_warning(const Rect *world, const Rect *rect) {
     return count;
 }
 
-// Returns a probe for `rect` shifted by `dx` columns when that place is taken
-// by another rectangle, else null with *failed left false. *failed becomes
-// true when the probe was needed but could not be allocated.
-static Coordinate *Side_probe(const Rect *world, const Rect *rect, std::int32_t dx, bool *failed) {
-    *failed = false;
-    if (Valid_action(world, rect->x + dx, rect->y, rect->h, rect->l, rect->id) != 1) {
-        return nullptr;
-    }
-    Coordinate *probe = New_probe(rect, dx, 0);
-    *failed = probe == nullptr;
-    return probe;
-}
-
 int Collision_detection(const Rect *world, const Rect *rect) {
-    bool failed;
-    Coordinate *right = Side_probe(world, rect, 1, &failed);
-    if (failed) {
+    // One look at the list says which sides have a neighbour; a probe is made
+    // for such a side only, and none at all when neither has one.
+    bool on_the_right = false;
+    bool on_the_left = false;
+    for (const Rect *other = world; other != nullptr; other = other->next) {
+        if (other->id != rect->id) {
+            on_the_right = on_the_right || Overlaps(other, rect->x + 1, rect->y, rect->l, rect->h);
+            on_the_left = on_the_left || Overlaps(other, rect->x - 1, rect->y, rect->l, rect->h);
+        }
+    }
+    if (!on_the_right && !on_the_left) {
+        return 0;
+    }
+    Coordinate *right = on_the_right ? New_probe(rect, 1, 0) : nullptr;
+    if (on_the_right && right == nullptr) {
         Say(REFUSAL_MESSAGE, "Error, insuficient memory (collision_dection1)");
         return 0;
     }
-    Coordinate *left = Side_probe(world, rect, -1, &failed);
-    if (failed) {
+    Coordinate *left = on_the_left ? New_probe(rect, -1, 0) : nullptr;
+    if (on_the_left && left == nullptr) {
         Say(REFUSAL_MESSAGE, "Error, insuficient memory (collision_dection2)");
         Release(right);
         return 0;
@@ -101,12 +100,12 @@ int Collision_detection(const Rect *world, const Rect *rect) {
         if (other->id == rect->id) {
             continue;
         }
-        for (const bool on_the_right : {true, false}) {
-            const Coordinate *probe = on_the_right ? right : left;
+        for (const bool side_right : {true, false}) {
+            const Coordinate *probe = side_right ? right : left;
             if (probe != nullptr && Is_there_a_rectangle(other, probe, AREA_TEST) == 0) {
                 Say_numbers(
                     WARNING_MESSAGE,
-                    on_the_right
+                    side_right
                         ? "-> Warning, the rectangle # is now colliding with the # on the right\n"
                         : "-> Warning, the rectangle # is now colliding with the # on the left\n",
                     {rect->id, other->id});
