@@ -200,8 +200,13 @@ int Close_console(Console *console, const char *program) {
         Put_output("\n", 1);
     }
     // The output that was made goes out before the reason it stops is told.
-    const int write_error =
-        console->state == CONSOLE_WRITE_FAILED ? console->error : Flush_output();
+    int write_error = console->state == CONSOLE_WRITE_FAILED ? console->error : Flush_output();
+    // All was sent before the read, so after a read of the terminal failed
+    // (a hang-up) only the editor's last drawing was left, for the terminal
+    // that failed: one fault, told once, as the read's.
+    if (console->state == CONSOLE_READ_FAILED && console->at_terminal) {
+        write_error = 0;
+    }
     int status = 0;
     if (console->state == CONSOLE_READ_FAILED) {
         Report(program, "error reading standard input", console->error);
