@@ -140,11 +140,20 @@ Child Launch(const Launch_options &options) {
 }
 
 void Send(Child &child, const std::string &text) {
+    // A child that has closed its input (one that answered at once and
+    // ended, say) reads no more: the rest is dropped, the test does not die
+    // of SIGPIPE, and what the child did is for the test to check. Every
+    // child sets its own SIGPIPE before it starts.
+    static const bool pipes_told = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)pipes_told;
     std::size_t sent = 0;
     while (sent < text.size()) {
         const ssize_t n = write(child.to_child, text.data() + sent, text.size() - sent);
         if (n < 0 && errno == EINTR) {
             continue;
+        }
+        if (n < 0 && errno == EPIPE) {
+            return;
         }
         ASSERT_GT(n, 0) << std::strerror(errno);
         sent += static_cast<std::size_t>(n);
