@@ -439,15 +439,11 @@ static void Paint_rows(char *text, std::uint32_t rows, const World_shape &world)
     }
     for (int id = 0; id < MAX_RECTANGLES; ++id) {
         const Shape &shape = world.by_id[id];
-        if (shape.h == 0 || (Rows_of(shape) & rows) == 0) {
-            continue;
-        }
+        const std::uint32_t painted = shape.h != 0 ? Rows_of(shape) & rows : 0;
         const auto size = static_cast<std::size_t>(2 * shape.l);
         const std::int32_t top = shape.y + shape.h - 1;
-        for (std::int32_t y = shape.y; y <= top; ++y) {
-            if ((rows >> (y - 1) & 1u) == 0) {
-                continue;
-            }
+        for (std::uint32_t left = painted; left != 0; left &= left - 1) {
+            const auto y = static_cast<std::int32_t>(std::countr_zero(left)) + 1;
             char *cells = Row_text(text, y) + 2 * (shape.x - 1);
             if (y == shape.y || y == top) {
                 std::memcpy(cells, BORDER_LINE, size);
