@@ -37,6 +37,9 @@ void Place(int fd, int target) {
 } // namespace
 
 Child Launch(const Launch_options &options) {
+    // A write to a child that has closed its input fails with EPIPE, and
+    // does not kill the test; each child sets its own SIGPIPE below.
+    std::signal(SIGPIPE, SIG_IGN);
     Child child;
     int in[2] = {-1, -1};
     int out[2] = {-1, -1};
@@ -140,18 +143,15 @@ Child Launch(const Launch_options &options) {
 }
 
 void Send(Child &child, const std::string &text) {
-    // A child that has closed its input (one that answered at once and
-    // ended, say) reads no more: the rest is dropped, the test does not die
-    // of SIGPIPE, and what the child did is for the test to check. Every
-    // child sets its own SIGPIPE before it starts.
-    static const bool pipes_told = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-    (void)pipes_told;
     std::size_t sent = 0;
     while (sent < text.size()) {
         const ssize_t n = write(child.to_child, text.data() + sent, text.size() - sent);
         if (n < 0 && errno == EINTR) {
             continue;
         }
+        // A child that has closed its input (one that answered at once and
+        // ended, say) reads no more: the rest is dropped, and what the child
+        // did is for the test to check.
         if (n < 0 && errno == EPIPE) {
             return;
         }
