@@ -32,6 +32,26 @@ int Valid_action(const Rect *head, std::int32_t x, std::int32_t y, std::int32_t 
     return 0;
 }
 
+namespace {
+
+// Where a rectangle is and what it shows: all the picture holds of it, and
+// the area a command takes a rectangle from.
+struct Shape {
+    std::int32_t x, y, l, h; // h 0: no rectangle
+};
+
+// What one command did to a world where every rectangle rested: the
+// rectangle it made or moved (null for none) and the area it took a
+// rectangle from (h 0 for none). Until something falls, only that rectangle
+// and those that stood on that area can fall: every other one still stands
+// on what it stood on.
+struct Change {
+    const Rect *placed;
+    Shape left;
+};
+
+} // namespace
+
 // The row where `q` comes to rest falling straight down, the others still,
 // as it would a row at a time. Another rectangle in its columns stops the
 // step down from row y when rows y - 1 to y + h - 2 meet its own: for y from
@@ -48,23 +68,54 @@ static std::int32_t Resting_row(const Rect *head, const Rect *q) {
     return row;
 }
 
-int Update_rect(Rect *head) {
-    // A rectangle that lands on one that has not fallen yet stops there for
-    // this pass; the next pass lets both fall further.
-    bool moved;
-    do {
-        moved = false;
-        for (Rect *q = head; q != nullptr; q = q->next) {
-            const std::int32_t row = q->y > 1 ? Resting_row(head, q) : q->y;
+// Whether `q` may fall before anything has fallen after `change` (null: a
+// world of which nothing is known, where any may). Standing on the area is
+// the step down from q meeting it.
+static bool May_fall_at_first(const Rect *q, const Change *change) {
+    if (change == nullptr || q == change->placed) {
+        return true;
+    }
+    const Shape &left = change->left;
+    return left.h != 0 && Overlaps(q, left.x, left.y + 1, left.l, left.h);
+}
+
+// Lets the rectangles fall in the list's order, pass after pass, until none
+// can. A rectangle looked at is left at rest, and stays so until another
+// falls: so a pass looks again only at those that came before the last fall
+// of the pass before, and at every one after a fall of its own.
+static void Let_fall(Rect *head, const Change *change) {
+    bool first_pass = true;
+    int fell_before = 0; // the position of the last fall of the pass before
+    for (;;) {
+        int last_fall = -1;
+        int position = 0;
+        for (Rect *q = head; q != nullptr; q = q->next, ++position) {
+            const bool may_fall = last_fall >= 0 || position < fell_before ||
+                                  (first_pass && May_fall_at_first(q, change));
+            if (!may_fall || q->y == 1) {
+                continue;
+            }
+            const std::int32_t row = Resting_row(head, q);
             if (row < q->y) {
                 q->y = row;
-                moved = true;
+                last_fall = position;
                 // Contacts are told where it comes to rest, even for a moment;
                 // on its way down there are none to tell.
                 Collision_warning(head, q);
             }
         }
-    } while (moved);
+        if (last_fall < 0) {
+            return;
+        }
+        first_pass = false;
+        fell_before = last_fall;
+    }
+}
+
+int Update_rect(Rect *head) {
+    // A rectangle that lands on one that has not fallen yet stops there for
+    // this pass; the next pass lets both fall further.
+    Let_fall(head, nullptr);
     return 0;
 }
 
@@ -81,15 +132,12 @@ static Rect *Rectangle_at(Rect *head, const Coordinate *point) {
 
 static const char NOT_FOUND[] = "\nRectangle not found\n";
 
-void Move_rectangle(Rect *head, const Coordinate *command) {
-    Rect *q = Rectangle_at(head, command);
-    if (q == nullptr) {
-        Say(REFUSAL_MESSAGE, NOT_FOUND);
-        return;
-    }
+// Moves `q` as the command says when the destination is inside the world
+// and free, and returns whether it moved; otherwise prints why not.
+static bool Move_found(Rect *head, Rect *q, const Coordinate *command) {
     const bool right = command->action == ACTION_MOVE_RIGHT;
     if (!right && command->action != ACTION_MOVE_LEFT) {
-        return;
+        return false;
     }
     // Only the destination is tested, so a rectangle may pass over a
     // neighbour; y never changes here, gravity deals with a lost support.
@@ -102,21 +150,42 @@ void Move_rectangle(Rect *head, const Coordinate *command) {
                         ? "\nIt's not possible to move the rectangle #, # positions to the right\n"
                         : "\nIt's not possible to move the rectangle #, # positions to the left\n",
                     {q->id, p});
-        return;
+        return false;
     }
     q->x = x;
     Collision_warning(head, q);
+    return true;
 }
 
-Rect *Delete_rectangle(Rect *head, const Coordinate *command) {
+void Move_rectangle(Rect *head, const Coordinate *command) {
+    Rect *q = Rectangle_at(head, command);
+    if (q == nullptr) {
+        Say(REFUSAL_MESSAGE, NOT_FOUND);
+        return;
+    }
+    Move_found(head, q, command);
+}
+
+// Deletes the rectangle containing the command's point from the list at
+// `head`, putting the area it held in `left`, and returns whether one did;
+// prints "Rectangle not found" when none does.
+static bool Remove_rectangle(Rect **head, const Coordinate *command, Shape *left) {
     // Walking the links rather than the nodes unlinks the head like any other.
-    for (Rect **link = &head; *link != nullptr; link = &(*link)->next) {
-        if (Is_there_a_rectangle(*link, command, POINT_TEST) == 0) {
+    for (Rect **link = head; *link != nullptr; link = &(*link)->next) {
+        const Rect *r = *link;
+        if (Is_there_a_rectangle(r, command, POINT_TEST) == 0) {
+            *left = Shape{r->x, r->y, r->l, r->h};
             *link = Free_rect(*link);
-            return head;
+            return true;
         }
     }
     Say(REFUSAL_MESSAGE, NOT_FOUND);
+    return false;
+}
+
+Rect *Delete_rectangle(Rect *head, const Coordinate *command) {
+    Shape left;
+    Remove_rectangle(&head, command, &left);
     return head;
 }
 
@@ -190,17 +259,13 @@ static constexpr std::size_t STYLED_SIZE = STYLED_LINE * WORLD_ROWS + 2 * RULER_
 
 namespace {
 
-// Where a rectangle is and what it shows: all the picture holds of it.
-struct Shape {
-    std::int32_t x, y, l, h; // h 0: no rectangle
-};
-
-// The world as the picture shows it: each id's rectangle, in the order of
-// the ids, which is the order of nothing else, so two lists that show the
-// same picture have the same shape. `known` is false for a list that cannot
-// be recorded so (an id out of range or held twice), which matches no other.
+// The world as the picture shows it: the ids held (bit id for id) and each
+// one's rectangle, in the order of the ids, which is the order of nothing
+// else, so two lists that show the same picture have the same shape. A list
+// with an id out of range or held twice cannot be recorded so.
 struct World_shape {
-    bool known;
+    bool known; // false: no world recorded
+    std::uint32_t held;
     Shape by_id[MAX_RECTANGLES];
 };
 
@@ -387,40 +452,46 @@ void Draw_matrix(const Matrix *matrix) {
     Put_output(drawing.plain, sizeof drawing.plain);
 }
 
-static World_shape Shape_of(const Rect *head) {
-    World_shape world{};
-    world.known = true;
-    for (const Rect *r = head; r != nullptr; r = r->next) {
-        if (r->id < 0 || r->id >= MAX_RECTANGLES || world.by_id[r->id].h != 0) {
-            world.known = false;
-            break;
-        }
-        world.by_id[r->id] = Shape{r->x, r->y, r->l, r->h};
-    }
-    return world;
-}
-
-static bool Same_world(const World_shape &a, const World_shape &b) {
-    return a.known && b.known && std::memcmp(a.by_id, b.by_id, sizeof a.by_id) == 0;
-}
-
 // The rows (bit y - 1 for row y) of the shape `shape`.
 static std::uint32_t Rows_of(const Shape &shape) {
     return ((1u << shape.h) - 1) << (shape.y - 1);
 }
 
-// The rows where `from` and `to` differ: those of every rectangle that one
-// holds and the other does not hold as it is.
-static std::uint32_t Rows_changed(const World_shape &from, const World_shape &to) {
-    std::uint32_t rows = 0;
-    for (int id = 0; id < MAX_RECTANGLES; ++id) {
-        const Shape &a = from.by_id[id];
-        const Shape &b = to.by_id[id];
-        if (a.x != b.x || a.y != b.y || a.l != b.l || a.h != b.h) {
-            rows |= (a.h != 0 ? Rows_of(a) : 0) | (b.h != 0 ? Rows_of(b) : 0);
+// Puts in `rows` the rows where the world of the list `head` differs from
+// `shown`: those of every rectangle that one holds and the other does not
+// hold as it is, or all of them when no world is shown. Returns false when
+// the list cannot be recorded as a shape. One look at the list, which
+// writes nothing: most commands leave the world as it was.
+static bool Rows_changed(const World_shape &shown, const Rect *head, std::uint32_t *rows) {
+    std::uint32_t met = 0;
+    std::uint32_t changed = 0;
+    for (const Rect *r = head; r != nullptr; r = r->next) {
+        if (r->id < 0 || r->id >= MAX_RECTANGLES || ((met >> r->id) & 1u) != 0) {
+            return false;
+        }
+        met |= 1u << r->id;
+        const Shape now{r->x, r->y, r->l, r->h};
+        const Shape &was = shown.by_id[r->id];
+        const bool held = ((shown.held >> r->id) & 1u) != 0;
+        if (!held || was.x != now.x || was.y != now.y || was.l != now.l || was.h != now.h) {
+            changed |= Rows_of(now) | (held ? Rows_of(was) : 0);
         }
     }
-    return rows;
+    for (std::uint32_t gone = shown.held & ~met; gone != 0; gone &= gone - 1) {
+        changed |= Rows_of(shown.by_id[std::countr_zero(gone)]);
+    }
+    *rows = shown.known ? changed : (1u << WORLD_ROWS) - 1;
+    return true;
+}
+
+// Records the list `head`, which Rows_changed accepted, as `shown`.
+static void Record_shape(World_shape *shown, const Rect *head) {
+    shown->known = true;
+    shown->held = 0;
+    for (const Rect *r = head; r != nullptr; r = r->next) {
+        shown->held |= 1u << r->id;
+        shown->by_id[r->id] = Shape{r->x, r->y, r->l, r->h};
+    }
 }
 
 // The text of row y in the plain picture `text`, after its line break.
@@ -437,9 +508,10 @@ static void Paint_rows(char *text, std::uint32_t rows, const World_shape &world)
         line[-1] = '\n';
         std::memcpy(line, EMPTY_LINE, WIDE_PICTURE_COLUMNS);
     }
-    for (int id = 0; id < MAX_RECTANGLES; ++id) {
+    for (std::uint32_t ids = world.held; ids != 0; ids &= ids - 1) {
+        const int id = std::countr_zero(ids);
         const Shape &shape = world.by_id[id];
-        const std::uint32_t painted = shape.h != 0 ? Rows_of(shape) & rows : 0;
+        const std::uint32_t painted = Rows_of(shape) & rows;
         const auto size = static_cast<std::size_t>(2 * shape.l);
         const std::int32_t top = shape.y + shape.h - 1;
         for (std::uint32_t left = painted; left != 0; left &= left - 1) {
@@ -477,17 +549,21 @@ static char *Text_to_paint(Played_picture &played) {
     return played_texts[next];
 }
 
-// Prints the plain picture of a world whose shape is `now`, painting again
-// only the rows that changed since the last one printed this way.
-static void Draw_played(const World_shape &now) {
+// Prints the plain picture of the list `head`, painting again only the rows
+// that changed since the last one printed this way. Returns false, having
+// printed nothing, for a list that cannot be recorded as a shape.
+static bool Draw_played(const Rect *head) {
     Played_picture &played = drawing.played;
-    if (!Same_world(now, played.shown)) {
-        Paint_rows(Text_to_paint(played),
-                   played.shown.known ? Rows_changed(played.shown, now) : (1u << WORLD_ROWS) - 1,
-                   now);
-        played.shown = now;
+    std::uint32_t rows;
+    if (!Rows_changed(played.shown, head, &rows)) {
+        return false;
+    }
+    if (rows != 0) {
+        Record_shape(&played.shown, head);
+        Paint_rows(Text_to_paint(played), rows, played.shown);
     }
     played.tickets[played.current] = Put_kept(played_texts[played.current], PICTURE_SIZE);
+    return true;
 }
 
 // The creation branch of a turn: the limit, then the overlap test, then the
@@ -508,37 +584,39 @@ static Rect *Create_rectangle(Rect *head, const Coordinate *command) {
 }
 
 Rect *Apply_command(Rect *head, const Coordinate *command, Matrix *matrix) {
-    // Whether the command changed the world, which has settled since the
+    // What the command changed in the world, which has settled since the
     // last one: only then can anything fall.
+    Change change{nullptr, Shape{}};
     bool changed;
     switch (command->action) {
     case ACTION_CREATE: {
         Rect *before = head;
         head = Create_rectangle(head, command);
         changed = head != before;
+        change.placed = head;
         break;
     }
-    case ACTION_DELETE: {
-        const std::int32_t count = Rectangle_len(head);
-        head = Delete_rectangle(head, command);
-        changed = Rectangle_len(head) != count;
+    case ACTION_DELETE:
+        changed = Remove_rectangle(&head, command, &change.left);
         break;
-    }
     default: {
-        const Rect *target = Rectangle_at(head, command);
-        const std::int32_t x = target != nullptr ? target->x : 0;
-        Move_rectangle(head, command);
-        changed = target != nullptr && target->x != x;
+        Rect *target = Rectangle_at(head, command);
+        if (target == nullptr) {
+            Say(REFUSAL_MESSAGE, NOT_FOUND);
+            changed = false;
+            break;
+        }
+        change.left = Shape{target->x, target->y, target->l, target->h};
+        changed = Move_found(head, target, command);
+        change.placed = target;
         break;
     }
     }
     // The world settles and is drawn after every accepted command, refused or not.
     if (changed) {
-        Update_rect(head);
+        Let_fall(head, &change);
     }
-    const World_shape now = Shape_of(head);
-    if (Plain_style() && now.known) {
-        Draw_played(now);
+    if (Plain_style() && Draw_played(head)) {
         return head;
     }
     // Drawn through the matrix: the picture kept no longer shows the world.
