@@ -341,4 +341,35 @@ TEST_F(DeleteWorld, TheRectangleAboveFallsInTheSameTurn) {
     EXPECT_EQ(list->y, 1);
 }
 
+// Taking the foot from under a stack of three, by a deletion or a move,
+// lets the whole stack come down in the same turn, whichever end of it the
+// list holds first.
+TEST_F(DeleteWorld, AStackComesDownWholeWhenItsFootGoes) {
+    struct Case {
+        char action;
+        bool top_first;
+    };
+    const Case cases[] = {
+        {ACTION_DELETE, false},
+        {ACTION_DELETE, true},
+        {ACTION_MOVE_RIGHT, false},
+        {ACTION_MOVE_RIGHT, true},
+    };
+    for (const Case &c : cases) {
+        list = Free_all_rect(list);
+        // Each newest first in the list.
+        const std::int32_t rows[] = {1, 4, 7};
+        Rect *stack[3];
+        for (int i = 0; i < 3; ++i) {
+            const int level = c.top_first ? i : 2 - i;
+            stack[level] = Place(1, rows[level], 3, 3, level + 1);
+        }
+        const Coordinate command{c.action, 1, 1, 0, 0, 10};
+        Matrix matrix;
+        Output_of([&] { list = Apply_command(list, &command, &matrix); });
+        EXPECT_EQ(stack[1]->y, 1) << c.action << c.top_first;
+        EXPECT_EQ(stack[2]->y, 4) << c.action << c.top_first;
+    }
+}
+
 } // namespace
