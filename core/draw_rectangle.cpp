@@ -58,12 +58,14 @@ struct Change {
 // its bottom - h + 2 to its top + 1. In a settled world that leaves the
 // floor, or the top of the highest rectangle below it.
 static std::int32_t Resting_row(const Rect *head, const Rect *q) {
+    // Free of branches: which rectangles stand in the way differs from one
+    // fall to the next, so a branch on it would be guessed wrong half the time.
     std::int32_t row = 1;
     for (const Rect *p = head; p != nullptr; p = p->next) {
-        const bool in_its_columns = p->x < q->x + q->l && q->x < p->x + p->l;
-        if (in_its_columns && p->id != q->id && p->y - q->h + 2 <= q->y) {
-            row = std::max(row, std::min(q->y, p->y + p->h));
-        }
+        const bool in_its_columns = (p->x < q->x + q->l) & (q->x < p->x + p->l);
+        const bool in_the_way = in_its_columns & (p->id != q->id) & (p->y - q->h + 2 <= q->y);
+        const std::int32_t stop = std::min(q->y, p->y + p->h);
+        row = in_the_way && stop > row ? stop : row;
     }
     return row;
 }
