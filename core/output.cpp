@@ -14,10 +14,10 @@
 #include <unistd.h>
 
 static constexpr std::size_t BLOCK_SIZE = 1 << 16;
-// The most that one send carries. Into a pipe, a socket, a terminal or a
-// device, a pipe's room: a larger write into a pipe leaves the writer waiting
-// on the reader, and both run slower. Into a file, much more: each write
-// there costs the system far more than its bytes do.
+// The most that one send carries. Into a pipe, a socket or a terminal, a
+// pipe's room: a larger write into a pipe leaves the writer waiting on the
+// reader, and both run slower. Into a file or another device, with no reader
+// to wait on, much more: each write costs the system more than its bytes do.
 static constexpr std::size_t STREAM_SEND_SIZE = 1 << 16;
 static constexpr std::size_t FILE_SEND_SIZE = 1 << 20;
 // Within the system's IOV_MAX (1024), and more than a send's worth of
@@ -75,8 +75,10 @@ int Send_output() {
 // Chooses the send's size for what standard output is, the first time.
 static void Choose_send_size() {
     struct stat status {};
-    const bool file = fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode);
-    out.send_size = file ? FILE_SEND_SIZE : STREAM_SEND_SIZE;
+    const bool known = fstat(STDOUT_FILENO, &status) == 0;
+    const bool file = known && S_ISREG(status.st_mode);
+    const bool device = known && S_ISCHR(status.st_mode) && isatty(STDOUT_FILENO) == 0;
+    out.send_size = file || device ? FILE_SEND_SIZE : STREAM_SEND_SIZE;
 }
 
 // Whether the send being gathered has room for `size` more bytes.
