@@ -552,13 +552,16 @@ static char *Text_to_paint(Played_picture &played) {
 }
 
 // Prints the plain picture of the list `head`, painting again only the rows
-// that changed since the last one printed this way. Returns false, having
-// printed nothing, for a list that cannot be recorded as a shape.
-static bool Draw_played(const Rect *head) {
+// that changed since the last one printed this way, or, when the turn
+// `changed` nothing, the last one as it is. Returns false, having printed
+// nothing, for a list that cannot be recorded as a shape.
+static bool Draw_played(const Rect *head, bool changed) {
     Played_picture &played = drawing.played;
-    std::uint32_t rows;
-    if (!Rows_changed(played.shown, head, &rows)) {
-        return false;
+    std::uint32_t rows = 0;
+    if (changed || !played.shown.known) {
+        if (!Rows_changed(played.shown, head, &rows)) {
+            return false;
+        }
     }
     if (rows != 0) {
         Record_shape(&played.shown, head);
@@ -583,6 +586,10 @@ static Rect *Create_rectangle(Rect *head, const Coordinate *command) {
         Collision_warning(added, added);
     }
     return added;
+}
+
+void Forget_played_world() {
+    drawing.played.shown.known = false;
 }
 
 Rect *Apply_command(Rect *head, const Coordinate *command, Matrix *matrix) {
@@ -618,11 +625,11 @@ Rect *Apply_command(Rect *head, const Coordinate *command, Matrix *matrix) {
     if (changed) {
         Let_fall(head, &change);
     }
-    if (Plain_style() && Draw_played(head)) {
+    if (Plain_style() && Draw_played(head, changed)) {
         return head;
     }
     // Drawn through the matrix: the picture kept no longer shows the world.
-    drawing.played.shown.known = false;
+    Forget_played_world();
     Initialize_matrix(matrix);
     Update_matrix(matrix, head);
     Draw_matrix(matrix);

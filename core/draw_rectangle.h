@@ -73,5 +73,13 @@ void Set_picture_style(Picture_style style);
 void Draw_matrix(const Matrix *matrix);
 
 // Plays one accepted command: applies it to the list (with its refusals),
-// lets the world settle, and prints the picture. Returns the new head.
+// lets the world settle, and prints the picture. Returns the new head. A
+// command that changes nothing prints the picture of the turn before again
+// without looking at the list, so between two turns the list may change only
+// through them, or Forget_played_world must be called.
 Rect *Apply_command(Rect *head, const Coordinate *command, Matrix *matrix);
+
+// Makes the next turn draw its picture from the list it is given, whatever
+// turn came before: for a caller that changed the list, or changed lists,
+// between two turns.
+void Forget_played_world();

@@ -22,6 +22,8 @@ Rect *Full_world() {
         const Coordinate c{ACTION_CREATE, 1 + 8 * (i % 5), 1 + 6 * (i / 5), 6, 5, 0};
         list = Add_rect(list, &c);
     }
+    // Made by hand, not by turns: the first turn looks at it.
+    Forget_played_world();
     return list;
 }
 
@@ -107,6 +109,7 @@ BENCHMARK(BM_Turn_that_moves);
 // A creation high up that falls to the floor, then its deletion: two turns.
 void BM_Turns_creation_that_falls_and_deletion(benchmark::State &state) {
     Rect *list = nullptr;
+    Forget_played_world();
     Matrix matrix;
     const Coordinate creation{ACTION_CREATE, 40, 20, 5, 4, 0};
     const Coordinate deletion{ACTION_DELETE, 40, 1, 0, 0, 0};

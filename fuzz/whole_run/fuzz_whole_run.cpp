@@ -79,6 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Coordinate command{};
     Rect *list = nullptr;
     Matrix matrix;
+    // A new world, whatever the input before left.
+    Forget_played_world();
     while (Read_commands(&input, &command) == 1) {
         list = Apply_command(list, &command, &matrix);
         Check_world(list);

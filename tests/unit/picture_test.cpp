@@ -176,12 +176,40 @@ TEST_F(Picture, TheNarrowPictureIsThePlainOneWithoutTheSpaceOfEachCell) {
 }
 
 // A turn prints the picture it keeps of the world, painting only the rows
-// that changed; whatever the turns before it, it is the matrix's picture,
-// also of a list it cannot keep so (two rectangles with one id).
+// that changed; whatever the turns before it, it is the matrix's picture.
 TEST_F(Picture, ATurnPrintsWhatTheMatrixShows) {
+    Matrix matrix;
+    const auto turn = [&](Coordinate command) {
+        const std::string output =
+            Output_of([&] { list = Apply_command(list, &command, &matrix); });
+        return output.substr(output.size() - 25 * 161);
+    };
+    const Coordinate miss{ACTION_DELETE, 80, 25, 0, 0, 0};
+    EXPECT_EQ(turn(miss), Picture_of(list));
+    const Coordinate turns[] = {
+        {ACTION_CREATE, 1, 1, 4, 3, 0},
+        {ACTION_CREATE, 10, 8, 3, 5, 0}, // falls to the floor
+        {ACTION_CREATE, 1, 10, 4, 3, 0}, // falls onto the first
+        {ACTION_DELETE, 1, 1, 0, 0, 0},  // the one on it falls: rows left and entered
+        {ACTION_MOVE_RIGHT, 1, 1, 0, 0, 30},
+        miss,
+        {ACTION_MOVE_LEFT, 31, 1, 0, 0, 1},
+        {ACTION_DELETE, 11, 1, 0, 0, 0},
+        miss,
+    };
+    for (const Coordinate &command : turns) {
+        const std::string printed = turn(command); // before the list is drawn
+        EXPECT_EQ(printed, Picture_of(list)) << command.action << command.x;
+    }
+}
+
+// A list changed by hand between two turns is drawn whole once the turns
+// are told, also one they cannot keep as a shape (two rectangles with one id).
+TEST_F(Picture, ATurnAfterAChangeByHandPrintsTheListAsItIs) {
     Matrix matrix;
     const Coordinate miss{ACTION_DELETE, 80, 25, 0, 0, 0};
     const auto turn = [&] {
+        Forget_played_world();
         const std::string output = Output_of([&] { list = Apply_command(list, &miss, &matrix); });
         return output.substr(output.size() - 25 * 161);
     };

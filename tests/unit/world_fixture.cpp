@@ -8,6 +8,10 @@
 #include "draw_rectangle.h"
 #include "save_rectangle_coordinates.h"
 
+World::World() {
+    Forget_played_world();
+}
+
 World::~World() {
     list = Free_all_rect(list);
 }
@@ -19,6 +23,7 @@ Rect *World::Place(std::int32_t x, std::int32_t y, std::int32_t l, std::int32_t 
     EXPECT_NE(added, list) << "the fixture could not allocate a rectangle";
     list = added;
     list->id = id;
+    Forget_played_world();
     return list;
 }
 

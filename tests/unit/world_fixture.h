@@ -12,9 +12,12 @@
 
 class World : public testing::Test {
   protected:
+    // A new list for the turns, whatever list the test before played.
+    World();
     ~World() override;
 
-    // Adds a rectangle at the head of the list, as a creation does, and gives it `id`.
+    // Adds a rectangle at the head of the list, as a creation does, and gives
+    // it `id`; the next turn looks at the list again.
     Rect *Place(std::int32_t x, std::int32_t y, std::int32_t l, std::int32_t h, std::int32_t id);
 
     // The rectangle with `id`, or null.
