@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 int Valid_action(const Rect *head, std::int32_t x, std::int32_t y, std::int32_t h, std::int32_t l,
                  std::int32_t skip_id) {
@@ -42,12 +43,25 @@ struct Shape {
 
 // What one command did to a world where every rectangle rested: the
 // rectangle it made or moved (null for none) and the area it took a
-// rectangle from (h 0 for none). Until something falls, only that rectangle
-// and those that stood on that area can fall: every other one still stands
-// on what it stood on.
+// rectangle from (h 0 for none).
 struct Change {
     const Rect *placed;
     Shape left;
+};
+
+// A fall of one pass of gravity: the area the rectangle left and its place
+// in the list.
+struct Fall {
+    Shape left;
+    int position;
+};
+
+// The falls of one pass, as many as are kept; past that, `too_many` says
+// that every rectangle is to be looked at again.
+struct Pass_falls {
+    int count;
+    bool too_many;
+    Fall falls[16];
 };
 
 } // namespace
@@ -70,47 +84,78 @@ static std::int32_t Resting_row(const Rect *head, const Rect *q) {
     return row;
 }
 
-// Whether `q` may fall before anything has fallen after `change` (null: a
-// world of which nothing is known, where any may). Standing on the area is
-// the step down from q meeting it.
-static bool May_fall_at_first(const Rect *q, const Change *change) {
-    if (change == nullptr || q == change->placed) {
+// Whether `q` stood on the area `left`: the step down from q meets it.
+static bool Stood_on(const Rect *q, const Shape &left) {
+    return Overlaps(q, left.x, left.y + 1, left.l, left.h);
+}
+
+// Whether a rectangle that `q`, at `position` in the list, stood on has left
+// since q was last looked at: by a fall of the pass before that came after
+// q, or one of this pass, all of which came before it.
+static bool Lost_support(const Rect *q, int position, const Pass_falls &before,
+                         const Pass_falls &now) {
+    if (before.too_many || now.too_many) {
         return true;
     }
-    const Shape &left = change->left;
-    return left.h != 0 && Overlaps(q, left.x, left.y + 1, left.l, left.h);
+    for (int i = 0; i < before.count; ++i) {
+        if (before.falls[i].position > position && Stood_on(q, before.falls[i].left)) {
+            return true;
+        }
+    }
+    for (int i = 0; i < now.count; ++i) {
+        if (Stood_on(q, now.falls[i].left)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+static void Note_fall(Pass_falls *falls, const Shape &left, int position) {
+    if (falls->count == static_cast<int>(std::size(falls->falls))) {
+        falls->too_many = true;
+        return;
+    }
+    falls->falls[falls->count++] = Fall{left, position};
 }
 
 // Lets the rectangles fall in the list's order, pass after pass, until none
-// can. A rectangle looked at is left at rest, and stays so until another
-// falls: so a pass looks again only at those that came before the last fall
-// of the pass before, and at every one after a fall of its own.
+// can, after `change` (null: a world of which nothing is known). A rectangle
+// looked at is left at rest, and stays so until one it stood on leaves: so
+// only the changed rectangle, and one that stood where another has left
+// since it was last looked at, is looked at. Landing on others makes none of
+// them fall.
 static void Let_fall(Rect *head, const Change *change) {
-    bool first_pass = true;
-    int fell_before = 0; // the position of the last fall of the pass before
+    // The command's change comes before every rectangle of the first pass.
+    Pass_falls before{};
+    before.too_many = change == nullptr;
+    if (change != nullptr && change->left.h != 0) {
+        Note_fall(&before, change->left, INT32_MAX);
+    }
+    const Rect *placed = change != nullptr ? change->placed : nullptr;
     for (;;) {
-        int last_fall = -1;
+        Pass_falls now;
+        now.count = 0;
+        now.too_many = false;
         int position = 0;
         for (Rect *q = head; q != nullptr; q = q->next, ++position) {
-            const bool may_fall = last_fall >= 0 || position < fell_before ||
-                                  (first_pass && May_fall_at_first(q, change));
-            if (!may_fall || q->y == 1) {
+            if (q->y == 1 || (q != placed && !Lost_support(q, position, before, now))) {
                 continue;
             }
+            const Shape left{q->x, q->y, q->l, q->h};
             const std::int32_t row = Resting_row(head, q);
             if (row < q->y) {
                 q->y = row;
-                last_fall = position;
+                Note_fall(&now, left, position);
                 // Contacts are told where it comes to rest, even for a moment;
                 // on its way down there are none to tell.
                 Collision_warning(head, q);
             }
         }
-        if (last_fall < 0) {
+        if (now.count == 0 && !now.too_many) {
             return;
         }
-        first_pass = false;
-        fell_before = last_fall;
+        before = now;
+        placed = nullptr;
     }
 }
 
