@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 int Valid_action(const Rect *head, std::int32_t x, std::int32_t y, std::int32_t h, std::int32_t l,
                  std::int32_t skip_id) {
@@ -125,36 +126,40 @@ static void Note_fall(Pass_falls *falls, const Shape &left, int position) {
 // since it was last looked at, is looked at. Landing on others makes none of
 // them fall.
 static void Let_fall(Rect *head, const Change *change) {
+    // Two records of falls that take turns, each cleared by its count alone:
+    // they are too large to clear or copy whole for every turn.
+    Pass_falls records[2];
+    Pass_falls *before = &records[0];
+    Pass_falls *now = &records[1];
     // The command's change comes before every rectangle of the first pass.
-    Pass_falls before{};
-    before.too_many = change == nullptr;
+    before->count = 0;
+    before->too_many = change == nullptr;
     if (change != nullptr && change->left.h != 0) {
-        Note_fall(&before, change->left, INT32_MAX);
+        Note_fall(before, change->left, INT32_MAX);
     }
     const Rect *placed = change != nullptr ? change->placed : nullptr;
     for (;;) {
-        Pass_falls now;
-        now.count = 0;
-        now.too_many = false;
+        now->count = 0;
+        now->too_many = false;
         int position = 0;
         for (Rect *q = head; q != nullptr; q = q->next, ++position) {
-            if (q->y == 1 || (q != placed && !Lost_support(q, position, before, now))) {
+            if (q->y == 1 || (q != placed && !Lost_support(q, position, *before, *now))) {
                 continue;
             }
             const Shape left{q->x, q->y, q->l, q->h};
             const std::int32_t row = Resting_row(head, q);
             if (row < q->y) {
                 q->y = row;
-                Note_fall(&now, left, position);
+                Note_fall(now, left, position);
                 // Contacts are told where it comes to rest, even for a moment;
                 // on its way down there are none to tell.
                 Collision_warning(head, q);
             }
         }
-        if (now.count == 0 && !now.too_many) {
+        if (now->count == 0 && !now->too_many) {
             return;
         }
-        before = now;
+        std::swap(before, now);
         placed = nullptr;
     }
 }
