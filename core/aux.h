@@ -12,9 +12,13 @@
 
 // Whether `rect` shares at least one cell with the area at (x, y), l columns
 // long and h rows high; touching along a side or at a corner is no overlap.
+// The four tests are taken together, without a branch between them: in a
+// walk over the list each comes out either way, and would be guessed wrong
+// often, while the walk's one branch on the answer, nearly always no, is not.
 inline bool Overlaps(const Rect *rect, std::int32_t x, std::int32_t y, std::int32_t l,
                      std::int32_t h) {
-    return rect->x < x + l && x < rect->x + rect->l && rect->y < y + h && y < rect->y + rect->h;
+    return (rect->x < x + l) & (x < rect->x + rect->l) & (rect->y < y + h) &
+           (y < rect->y + rect->h);
 }
 
 // Modes of Is_there_a_rectangle.
