@@ -77,8 +77,8 @@ int Collision_detection(const Rect *world, const Rect *rect) {
     bool on_the_left = false;
     for (const Rect *other = world; other != nullptr; other = other->next) {
         if (other->id != rect->id) {
-            on_the_right = on_the_right || Overlaps(other, rect->x + 1, rect->y, rect->l, rect->h);
-            on_the_left = on_the_left || Overlaps(other, rect->x - 1, rect->y, rect->l, rect->h);
+            on_the_right |= Overlaps(other, rect->x + 1, rect->y, rect->l, rect->h);
+            on_the_left |= Overlaps(other, rect->x - 1, rect->y, rect->l, rect->h);
         }
     }
     if (!on_the_right && !on_the_left) {
