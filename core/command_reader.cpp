@@ -277,6 +277,17 @@ static bool Plain_pair(const char **text, char separator, std::int32_t *first,
     return *second >= 0;
 }
 
+// Whether `line` starts with the `size` characters of `word`; the line's
+// '\0', which no word holds, ends the comparison.
+static bool Starts_with(const char *line, const char *word, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        if (line[i] != word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Reads a well-formed command in one pass: its word, one space, and an
 // argument word of plain numbers that every check accepts, and nothing else.
 // Then fills the record as the full checks would, cuts the line after its
@@ -292,7 +303,7 @@ static bool Read_well_formed(char *line, Coordinate *command) {
                  {"moveright ", 10, ACTION_MOVE_RIGHT},
                  {"moveleft ", 9, ACTION_MOVE_LEFT}};
     for (const auto &word : WORDS) {
-        if (line[0] != word.word[0] || std::strncmp(line, word.word, word.size) != 0) {
+        if (!Starts_with(line, word.word, word.size)) {
             continue;
         }
         const char *at = line + word.size;

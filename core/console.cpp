@@ -76,23 +76,22 @@ void Console_on_draw_again(Console *console, void (*draw)()) {
     Set_line_draw_again(Draw_again);
 }
 
-void Console_prompt(Console *console, const char *prompt) {
+void Console_prompt(Console *console, std::string_view prompt) {
     if (!console->editing) {
         // It lasts, so it is sent from where it lies, as a kept picture is.
-        Put_kept(prompt, std::strlen(prompt));
+        Put_kept(prompt.data(), prompt.size());
         return;
     }
     // The editor draws the last line itself, so that it knows where the
     // line being typed starts, also when a narrow terminal wraps it. It
     // draws it again for every line it reads, so a blank line brings the
     // prompt back, as a shell's does.
-    const char *last_line = std::strrchr(prompt, '\n');
-    last_line = last_line == nullptr ? prompt : last_line + 1;
-    const auto head_size = static_cast<std::size_t>(last_line - prompt);
-    Put_output(prompt, head_size);
-    again.prompt = prompt;
+    const std::size_t break_at = prompt.rfind('\n');
+    const std::size_t head_size = break_at == std::string_view::npos ? 0 : break_at + 1;
+    Put_output(prompt.data(), head_size);
+    again.prompt = prompt.data();
     again.head_size = head_size;
-    Set_line_prompt(last_line);
+    Set_line_prompt(prompt.data() + head_size);
 }
 
 bool Console_ended(const Console *console) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 enum Console_state {
     CONSOLE_OPEN,
@@ -53,10 +54,10 @@ int Output_window_columns();
 // Makes `console` read `size` bytes at `text`, which must outlive it, and end there.
 void Console_from_text(Console *console, const char *text, std::size_t size);
 
-// Prints `prompt`, which must last; with line editing, only up to its last
-// line, which the editor shows. Nothing is flushed yet: that happens when
-// reading would wait.
-void Console_prompt(Console *console, const char *prompt);
+// Prints `prompt`, a literal (it must last, and end with its '\0'); with
+// line editing, only up to its last line, which the editor shows. Nothing
+// is flushed yet: that happens when reading would wait.
+void Console_prompt(Console *console, std::string_view prompt);
 
 // Returns whether the input has ended, as opposed to failing or going on.
 bool Console_ended(const Console *console);

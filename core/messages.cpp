@@ -7,6 +7,7 @@
 #include "console.h"
 #include "output.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -30,33 +31,27 @@ void Set_message_style(bool colours, bool wrap_help) {
 
 // Says `text` as Say does; `lasts` tells whether it lasts until it is sent,
 // so that it need not be copied.
-static void Say_text(Message_kind kind, const char *text, bool lasts) {
+static void Say_text(Message_kind kind, std::string_view text, bool lasts) {
     if (!style.colours) {
         if (lasts) {
-            Put_kept(text, std::strlen(text));
+            Put_kept(text.data(), text.size());
         } else {
-            Put_text(text);
+            Put_output(text.data(), text.size());
         }
         return;
     }
     // The line breaks around the text stay outside the colour, so that no
     // attribute is on at the start of a line the text does not reach.
-    std::size_t size = std::strlen(text);
-    std::size_t start = 0;
-    while (start < size && text[start] == '\n') {
-        ++start;
-    }
-    while (size > start && text[size - 1] == '\n') {
-        --size;
-    }
-    Put_output(text, start);
+    const std::size_t start = std::min(text.find_first_not_of('\n'), text.size());
+    const std::size_t end = std::max(text.find_last_not_of('\n') + 1, start);
+    Put_output(text.data(), start);
     Put_text(KIND_COLOURS[kind]);
-    Put_output(text + start, size - start);
+    Put_output(text.data() + start, end - start);
     Put_text(RESET);
-    Put_text(text + size);
+    Put_output(text.data() + end, text.size() - end);
 }
 
-void Say(Message_kind kind, const char *text) {
+void Say(Message_kind kind, std::string_view text) {
     Say_text(kind, text, true);
 }
 
@@ -72,8 +67,7 @@ void Say_numbers(Message_kind kind, const char *text, std::initializer_list<int>
             *out++ = *text;
         }
     }
-    *out = '\0';
-    Say_text(kind, said, false);
+    Say_text(kind, std::string_view(said, static_cast<std::size_t>(out - said)), false);
 }
 
 // Prints the line [line, end) broken at spaces into pieces of at most

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string_view>
 
 enum Message_kind {
     REFUSAL_MESSAGE, // a command refused, or memory that could not be had
@@ -23,8 +24,8 @@ void Say_help_in(const char *text, int columns);
 
 // Prints `text`, which must last (it is sent from where it lies, as a
 // literal can be), on standard output, in its kind's colour where the style
-// asks for colours.
-void Say(Message_kind kind, const char *text);
+// asks for colours. A literal's length is known where it is written.
+void Say(Message_kind kind, std::string_view text);
 
 // Prints `text` as Say does, with each '#' in it replaced by the next of
 // `numbers` in decimal. `text` is at most 120 characters.
