@@ -58,10 +58,13 @@ struct Fall {
 };
 
 // The falls of one pass, as many as are kept; past that, `too_many` says
-// that every rectangle is to be looked at again.
+// that every rectangle is to be looked at again. `last` is the position of
+// the last fall (-1 for none): the next pass looks at nothing after it for
+// their sake.
 struct Pass_falls {
     int count;
     bool too_many;
+    int last;
     Fall falls[16];
 };
 
@@ -111,7 +114,14 @@ static bool Lost_support(const Rect *q, int position, const Pass_falls &before,
     return false;
 }
 
+static void Clear_falls(Pass_falls *falls) {
+    falls->count = 0;
+    falls->too_many = false;
+    falls->last = -1;
+}
+
 static void Note_fall(Pass_falls *falls, const Shape &left, int position) {
+    falls->last = position;
     if (falls->count == static_cast<int>(std::size(falls->falls))) {
         falls->too_many = true;
         return;
@@ -132,35 +142,50 @@ static void Let_fall(Rect *head, const Change *change) {
     Pass_falls *before = &records[0];
     Pass_falls *now = &records[1];
     // The command's change comes before every rectangle of the first pass.
-    before->count = 0;
-    before->too_many = change == nullptr;
-    if (change != nullptr && change->left.h != 0) {
+    Clear_falls(before);
+    if (change == nullptr) {
+        before->too_many = true;
+        before->last = INT32_MAX;
+    } else if (change->left.h != 0) {
         Note_fall(before, change->left, INT32_MAX);
     }
     const Rect *placed = change != nullptr ? change->placed : nullptr;
+    // A new rectangle held nothing up where it was made: what stands on that
+    // spot rested before on something else, and still does.
+    const bool placed_is_new = change != nullptr && change->left.h == 0;
     for (;;) {
-        now->count = 0;
-        now->too_many = false;
+        Clear_falls(now);
         int position = 0;
         for (Rect *q = head; q != nullptr; q = q->next, ++position) {
-            if (q->y == 1 || (q != placed && !Lost_support(q, position, *before, *now))) {
+            // Past the last fall of the pass before, with none in this one
+            // and the placed rectangle behind, nothing has lost support.
+            if (position >= before->last && now->count == 0 && placed == nullptr) {
+                break;
+            }
+            const bool is_placed = q == placed;
+            if (is_placed) {
+                placed = nullptr;
+            }
+            if (q->y == 1 || (!is_placed && !Lost_support(q, position, *before, *now))) {
                 continue;
             }
             const Shape left{q->x, q->y, q->l, q->h};
             const std::int32_t row = Resting_row(head, q);
             if (row < q->y) {
                 q->y = row;
-                Note_fall(now, left, position);
+                // Unless something has fallen onto the new one's spot first.
+                if (!(is_placed && placed_is_new && now->count == 0)) {
+                    Note_fall(now, left, position);
+                }
                 // Contacts are told where it comes to rest, even for a moment;
                 // on its way down there are none to tell.
                 Collision_warning(head, q);
             }
         }
-        if (now->count == 0 && !now->too_many) {
+        if (now->count == 0) {
             return;
         }
         std::swap(before, now);
-        placed = nullptr;
     }
 }
 

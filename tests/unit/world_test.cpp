@@ -341,35 +341,40 @@ TEST_F(DeleteWorld, TheRectangleAboveFallsInTheSameTurn) {
     EXPECT_EQ(list->y, 1);
 }
 
-// Taking the foot from under a stack of three, by a deletion or a move,
-// lets the whole stack come down in the same turn, whichever end of it the
-// list holds first.
+// Taking the foot from under a stack of four, by a deletion or a move, lets
+// the whole stack come down in the same turn, in whatever order the list
+// holds its levels: bottom up, top down, or mixed so that a level falls in a
+// later pass than the one under it and before the one on it.
 TEST_F(DeleteWorld, AStackComesDownWholeWhenItsFootGoes) {
-    struct Case {
-        char action;
-        bool top_first;
-    };
-    const Case cases[] = {
-        {ACTION_DELETE, false},
-        {ACTION_DELETE, true},
-        {ACTION_MOVE_RIGHT, false},
-        {ACTION_MOVE_RIGHT, true},
-    };
-    for (const Case &c : cases) {
-        list = Free_all_rect(list);
-        // Each newest first in the list.
-        const std::int32_t rows[] = {1, 4, 7};
-        Rect *stack[3];
-        for (int i = 0; i < 3; ++i) {
-            const int level = c.top_first ? i : 2 - i;
-            stack[level] = Place(1, rows[level], 3, 3, level + 1);
+    for (const char action : {ACTION_DELETE, ACTION_MOVE_RIGHT}) {
+        for (const char *order : {"1234", "4321", "3241"}) { // levels, head first
+            list = Free_all_rect(list);
+            Rect *stack[4];
+            for (int i = 3; i >= 0; --i) { // each placed at the head
+                const int level = order[i] - '1';
+                stack[level] = Place(1, 1 + 3 * level, 3, 3, level + 1);
+            }
+            const Coordinate command{action, 1, 1, 0, 0, 10};
+            Matrix matrix;
+            Output_of([&] { list = Apply_command(list, &command, &matrix); });
+            for (int level = 1; level < 4; ++level) {
+                EXPECT_EQ(stack[level]->y, 1 + 3 * (level - 1)) << action << order << level;
+            }
         }
-        const Coordinate command{c.action, 1, 1, 0, 0, 10};
-        Matrix matrix;
-        Output_of([&] { list = Apply_command(list, &command, &matrix); });
-        EXPECT_EQ(stack[1]->y, 1) << c.action << c.top_first;
-        EXPECT_EQ(stack[2]->y, 4) << c.action << c.top_first;
     }
+}
+
+// A rectangle on one that moves a little still stands on it at its new place,
+// then falls when it falls, also when the list holds it first.
+TEST_F(DeleteWorld, ARectangleOnAMovedOneComesDownWithIt) {
+    Place(1, 1, 3, 3, 1);                // under the left end of the one moved
+    Rect *moved = Place(1, 4, 5, 3, 2);  // columns 1 to 5
+    Rect *on_top = Place(2, 7, 3, 3, 3); // columns 2 to 4, first in the list
+    const Coordinate command{ACTION_MOVE_RIGHT, 1, 4, 0, 0, 3}; // to columns 4 to 8
+    Matrix matrix;
+    Output_of([&] { list = Apply_command(list, &command, &matrix); });
+    EXPECT_EQ(moved->y, 1);
+    EXPECT_EQ(on_top->y, 4);
 }
 
 } // namespace
