@@ -131,10 +131,10 @@ static void Note_fall(Pass_falls *falls, const Shape &left, int position) {
 
 // Lets the rectangles fall in the list's order, pass after pass, until none
 // can, after `change` (null: a world of which nothing is known). A rectangle
-// looked at is left at rest, and stays so until one it stood on leaves: so
-// only the changed rectangle, and one that stood where another has left
-// since it was last looked at, is looked at. Landing on others makes none of
-// them fall.
+// looked at is left at rest, and stays so until one it stood on leaves:
+// landing on others makes none of them fall. So only the changed rectangle,
+// and one that stood where another has left since it was last looked at, is
+// looked at, and a pass ends where no such one can come.
 static void Let_fall(Rect *head, const Change *change) {
     // Two records of falls that take turns, each cleared by its count alone:
     // they are too large to clear or copy whole for every turn.
@@ -173,7 +173,8 @@ static void Let_fall(Rect *head, const Change *change) {
             const std::int32_t row = Resting_row(head, q);
             if (row < q->y) {
                 q->y = row;
-                // Unless something has fallen onto the new one's spot first.
+                // A new one's spot is noted only if something has fallen
+                // onto it before it fell.
                 if (!(is_placed && placed_is_new && now->count == 0)) {
                     Note_fall(now, left, position);
                 }

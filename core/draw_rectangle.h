@@ -66,10 +66,10 @@ Picture_style Style_for_window(int columns, bool colours);
 // Makes `style` how Draw_matrix draws from now on; plain and wide at the start.
 void Set_picture_style(Picture_style style);
 
-// Prints the matrix on standard output, top row first, in one write. The
-// plain wide picture keeps the last one printed in a file-scope record and
-// converts only the rows that changed since (that halves the time per
-// command into a fast reader), so it is not reentrant.
+// Prints the matrix on standard output, top row first, as one piece of the
+// output. The picture is put together in a file-scope block, so this is not
+// reentrant. A turn draws through the matrix only in a style other than the
+// plain one, or for a list it cannot keep as a shape.
 void Draw_matrix(const Matrix *matrix);
 
 // Plays one accepted command: applies it to the list (with its refusals),
