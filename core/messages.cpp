@@ -55,18 +55,20 @@ void Say(Message_kind kind, std::string_view text) {
     Say_text(kind, text, true);
 }
 
-void Say_numbers(Message_kind kind, const char *text, std::initializer_list<int> numbers) {
+void Say_numbers(Message_kind kind, std::string_view text, std::initializer_list<int> numbers) {
     // Made by hand: snprintf cost more than all the rest of a warning.
     char said[160];
     char *out = said;
-    const int *number = numbers.begin();
-    for (; *text != '\0'; ++text) {
-        if (*text == '#' && number != numbers.end()) {
-            out = std::to_chars(out, said + sizeof said - 1, *number++).ptr;
-        } else {
-            *out++ = *text;
+    for (const int number : numbers) {
+        const std::size_t mark = text.find('#');
+        if (mark == std::string_view::npos) {
+            break;
         }
+        out = std::copy_n(text.data(), mark, out);
+        out = std::to_chars(out, said + sizeof said, number).ptr;
+        text.remove_prefix(mark + 1);
     }
+    out = std::copy(text.begin(), text.end(), out);
     Say_text(kind, std::string_view(said, static_cast<std::size_t>(out - said)), false);
 }
 

@@ -28,8 +28,9 @@ void Say_help_in(const char *text, int columns);
 void Say(Message_kind kind, std::string_view text);
 
 // Prints `text` as Say does, with each '#' in it replaced by the next of
-// `numbers` in decimal. `text` is at most 120 characters.
-void Say_numbers(Message_kind kind, const char *text, std::initializer_list<int> numbers);
+// `numbers` in decimal, as long as there are numbers. `text` is at most 120
+// characters, with at most three numbers; it need not last.
+void Say_numbers(Message_kind kind, std::string_view text, std::initializer_list<int> numbers);
 
 // Prints the help text `text` on standard output, each line wrapped at word
 // boundaries where the style asks for a width: the same words in the same
