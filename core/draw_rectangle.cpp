@@ -577,6 +577,24 @@ static char *Row_text(char *text, std::int32_t y) {
     return text + static_cast<std::size_t>(WORLD_ROWS - y) * PICTURE_LINE + 1;
 }
 
+// Puts the first `size` characters (6 to 160, an even count) of `pattern`,
+// a pair of characters over and over, at `out`: in pieces of 16 or 4 bytes,
+// the last flush with the end, so that no piece is of a size known only
+// now, as a library copy would have to handle.
+static void Put_pattern(char *out, const char *pattern, std::size_t size) {
+    if (size < 16) {
+        for (std::size_t at = 0; at + 4 < size; at += 4) {
+            std::memcpy(out + at, pattern, 4);
+        }
+        std::memcpy(out + size - 4, pattern, 4);
+        return;
+    }
+    for (std::size_t at = 0; at + 16 < size; at += 16) {
+        std::memcpy(out + at, pattern, 16);
+    }
+    std::memcpy(out + size - 16, pattern, 16);
+}
+
 // Paints the rows `rows` (bit y - 1 for row y) of `world` into the plain
 // picture `text`: the cells of Update_matrix, as Draw_matrix prints them.
 static void Paint_rows(char *text, std::uint32_t rows, const World_shape &world) {
@@ -596,10 +614,10 @@ static void Paint_rows(char *text, std::uint32_t rows, const World_shape &world)
             const auto y = static_cast<std::int32_t>(std::countr_zero(left)) + 1;
             char *cells = Row_text(text, y) + 2 * (shape.x - 1);
             if (y == shape.y || y == top) {
-                std::memcpy(cells, BORDER_LINE, size);
+                Put_pattern(cells, BORDER_LINE, size);
                 continue;
             }
-            std::memcpy(cells, INSIDE_LINE, size);
+            Put_pattern(cells, INSIDE_LINE, size);
             cells[0] = 'X';
             cells[size - 2] = 'X';
             // The label, in the top-left inner cell.
