@@ -41,7 +41,9 @@ static void Say_text(Message_kind kind, std::string_view text, bool lasts) {
         return;
     }
     // The line breaks around the text stay outside the colour, so that no
-    // attribute is on at the start of a line the text does not reach.
+    // attribute is on at the start of a line the text does not reach. A text
+    // of line breaks only has them all before its (empty) coloured part:
+    // npos + 1 is 0.
     const std::size_t start = std::min(text.find_first_not_of('\n'), text.size());
     const std::size_t end = std::max(text.find_last_not_of('\n') + 1, start);
     Put_output(text.data(), start);
