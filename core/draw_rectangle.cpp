@@ -210,12 +210,18 @@ static Rect *Rectangle_at(Rect *head, const Coordinate *point) {
 
 static const char NOT_FOUND[] = "\nRectangle not found\n";
 
-// Moves `q` as the command says when the destination is inside the world
-// and free, and returns whether it moved; otherwise prints why not.
-static bool Move_found(Rect *head, Rect *q, const Coordinate *command) {
+// Moves the rectangle containing the command's point by its p columns when
+// the destination is inside the world and free. Returns it, with the area it
+// left in `left`, when it moved; otherwise null, having printed why not.
+static Rect *Move_at(Rect *head, const Coordinate *command, Shape *left) {
+    Rect *q = Rectangle_at(head, command);
+    if (q == nullptr) {
+        Say(REFUSAL_MESSAGE, NOT_FOUND);
+        return nullptr;
+    }
     const bool right = command->action == ACTION_MOVE_RIGHT;
     if (!right && command->action != ACTION_MOVE_LEFT) {
-        return false;
+        return nullptr;
     }
     // Only the destination is tested, so a rectangle may pass over a
     // neighbour; y never changes here, gravity deals with a lost support.
@@ -228,20 +234,17 @@ static bool Move_found(Rect *head, Rect *q, const Coordinate *command) {
                         ? "\nIt's not possible to move the rectangle #, # positions to the right\n"
                         : "\nIt's not possible to move the rectangle #, # positions to the left\n",
                     {q->id, p});
-        return false;
+        return nullptr;
     }
+    *left = Shape{q->x, q->y, q->l, q->h};
     q->x = x;
     Collision_warning(head, q);
-    return true;
+    return q;
 }
 
 void Move_rectangle(Rect *head, const Coordinate *command) {
-    Rect *q = Rectangle_at(head, command);
-    if (q == nullptr) {
-        Say(REFUSAL_MESSAGE, NOT_FOUND);
-        return;
-    }
-    Move_found(head, q, command);
+    Shape left;
+    Move_at(head, command, &left);
 }
 
 // Deletes the rectangle containing the command's point from the list at
@@ -702,18 +705,10 @@ Rect *Apply_command(Rect *head, const Coordinate *command, Matrix *matrix) {
     case ACTION_DELETE:
         changed = Remove_rectangle(&head, command, &change.left);
         break;
-    default: {
-        Rect *target = Rectangle_at(head, command);
-        if (target == nullptr) {
-            Say(REFUSAL_MESSAGE, NOT_FOUND);
-            changed = false;
-            break;
-        }
-        change.left = Shape{target->x, target->y, target->l, target->h};
-        changed = Move_found(head, target, command);
-        change.placed = target;
+    default:
+        change.placed = Move_at(head, command, &change.left);
+        changed = change.placed != nullptr;
         break;
-    }
     }
     // The world settles and is drawn after every accepted command, refused or not.
     if (changed) {

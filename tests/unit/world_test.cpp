@@ -341,11 +341,15 @@ TEST_F(DeleteWorld, TheRectangleAboveFallsInTheSameTurn) {
     EXPECT_EQ(list->y, 1);
 }
 
+// ---- Gravity within a turn ----
+
+using TurnWorld = World;
+
 // Taking the foot from under a stack of four, by a deletion or a move, lets
 // the whole stack come down in the same turn, in whatever order the list
 // holds its levels: bottom up, top down, or mixed so that a level falls in a
 // later pass than the one under it and before the one on it.
-TEST_F(DeleteWorld, AStackComesDownWholeWhenItsFootGoes) {
+TEST_F(TurnWorld, AStackComesDownWholeWhenItsFootGoes) {
     for (const char action : {ACTION_DELETE, ACTION_MOVE_RIGHT}) {
         for (const char *order : {"1234", "4321", "3241"}) { // levels, head first
             list = Free_all_rect(list);
@@ -366,7 +370,7 @@ TEST_F(DeleteWorld, AStackComesDownWholeWhenItsFootGoes) {
 
 // A rectangle on one that moves a little still stands on it at its new place,
 // then falls when it falls, also when the list holds it first.
-TEST_F(DeleteWorld, ARectangleOnAMovedOneComesDownWithIt) {
+TEST_F(TurnWorld, ARectangleOnAMovedOneComesDownWithIt) {
     Place(1, 1, 3, 3, 1);                // under the left end of the one moved
     Rect *moved = Place(1, 4, 5, 3, 2);  // columns 1 to 5
     Rect *on_top = Place(2, 7, 3, 3, 3); // columns 2 to 4, first in the list
