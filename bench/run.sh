@@ -53,9 +53,14 @@ compare() {
   local sink=$1 start a b
   local rectworld_times=() cat_times=() ratios=()
   for _ in $(seq "$rounds"); do
+    # The run before left its output in the file, hundreds of megabytes:
+    # freeing them costs the next run as much as its own work, whichever
+    # program it is, so it is done outside the time.
+    rm -f "$work/out"
     start=$(now)
     "rectworld_$sink"
     a=$(($(now) - start))
+    rm -f "$work/out"
     start=$(now)
     "cat_$sink"
     b=$(($(now) - start))
