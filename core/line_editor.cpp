@@ -25,8 +25,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <readline/history.h>
-#include <readline/readline.h>
+#include "readline_private.h"
+
 #include <termcap.h>
 
 // Why the editor is built as it is, one reason leading to the next:
@@ -43,7 +43,8 @@
 //   its getc function: its callback interface crashes when a key of an
 //   incremental search calls readline again from inside it.
 
-// How many of the session's lines Up and Down can reach.
+// How many of the session's lines Up and Down can reach, unless the user's
+// settings say otherwise (history-size).
 static constexpr int HISTORY_SIZE = 500;
 
 // The narrowest and lowest screen readline is told of: it divides by its
@@ -55,6 +56,12 @@ static constexpr int FEWEST_ROWS = 2;
 // a macro may type, itself and the macros it types, before it is a loop.
 static constexpr int INCLUDE_DEPTH = 10;
 static constexpr int MACRO_KEYS = 4096;
+
+// The keymaps a line is edited with: emacs's, and vi's insert and command keys.
+static const char *const TOP_KEYMAPS[] = {"emacs", "vi-insert", "vi-command"};
+
+// rl_editing_mode's value for vi's keys (readline's vi_mode).
+static constexpr int VI_MODE = 0;
 
 // There is one terminal, so its state is the file's: the modes found at the
 // opening, which every way out gives back; the quiet modes; and the modes
@@ -146,7 +153,17 @@ static const struct {
     {SIGQUIT, On_ending_signal},   {SIGTSTP, On_stopping_signal}, {SIGTTIN, On_stopping_signal},
     {SIGTTOU, On_stopping_signal}, {SIGCONT, On_continue},        {SIGWINCH, On_window_change},
 };
-static struct sigaction actions_before[std::size(TAKEN_SIGNALS)];
+// Every other signal whose default ends the program, which gives the
+// terminal back first: those a person or another program sends, and the
+// faults (after which a sanitizer's handler, found at the opening, reports
+// as before). SIGKILL and SIGSTOP cannot be taken.
+static const int OTHER_ENDING_SIGNALS[] = {
+    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGIO,
+    SIGPWR,  SIGSYS,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL,  SIGSEGV, SIGSTKFLT,
+};
+
+// Each signal's action before the opening, by number, given back at the end.
+static struct sigaction actions_before[NSIG];
 
 // The taken signals, which no handler of theirs is interrupted by.
 static sigset_t Taken_set() {
@@ -168,9 +185,10 @@ static void Set_action(int signal_number, void (*handler)(int)) {
     sigaction(signal_number, &action, nullptr);
 }
 
+// The signal then reaches the action it had before the opening.
 static void On_ending_signal(int signal_number) {
     Give_terminal_back();
-    Set_action(signal_number, SIG_DFL);
+    sigaction(signal_number, &actions_before[signal_number], nullptr);
     // Blocked until this handler returns, and then it ends the program.
     raise(signal_number);
 }
@@ -234,20 +252,35 @@ static void On_window_change(int) {
     noted.window_changed = 1;
 }
 
-// A signal that was ignored stays ignored, as under nohup.
-static void Take_signals() {
-    for (std::size_t i = 0; i < std::size(TAKEN_SIGNALS); ++i) {
-        sigaction(TAKEN_SIGNALS[i].number, nullptr, &actions_before[i]);
-        if (actions_before[i].sa_handler != SIG_IGN) {
-            Set_action(TAKEN_SIGNALS[i].number, TAKEN_SIGNALS[i].handler);
-        }
+// Gives `signal_number` the action `handler`, keeping the action it had; a
+// signal that was ignored stays ignored, as under nohup.
+static void Take_signal(int signal_number, void (*handler)(int)) {
+    sigaction(signal_number, nullptr, &actions_before[signal_number]);
+    if (actions_before[signal_number].sa_handler != SIG_IGN) {
+        Set_action(signal_number, handler);
     }
 }
 
-static void Give_signals_back() {
-    for (std::size_t i = 0; i < std::size(TAKEN_SIGNALS); ++i) {
-        sigaction(TAKEN_SIGNALS[i].number, &actions_before[i], nullptr);
+// Calls `act` with the number of every signal the editor takes.
+template <typename Act> static void For_every_signal(Act act) {
+    for (const auto &signal : TAKEN_SIGNALS) {
+        act(signal.number, signal.handler);
     }
+    for (const int number : OTHER_ENDING_SIGNALS) {
+        act(number, On_ending_signal);
+    }
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+        act(number, On_ending_signal);
+    }
+}
+
+static void Take_signals() {
+    For_every_signal(Take_signal);
+}
+
+static void Give_signals_back() {
+    For_every_signal(
+        [](int number, void (*)(int)) { sigaction(number, &actions_before[number], nullptr); });
 }
 
 // ---- The screen readline draws on ----
@@ -331,6 +364,39 @@ static short Wait_for_a_key() {
     return events;
 }
 
+// The signal that `key` raises, as the terminal's settings have it (Ctrl-C,
+// Ctrl-Z, Ctrl-\\), or 0. While a line is edited the terminal sends no
+// signal of its own (ISIG is off), so that each Ctrl-C is a key in its place
+// among the others: two in one write are two, and none is lost to a prefix
+// key that readline is reading the rest of.
+static int Signal_of_key(unsigned char key) {
+    if (editing_now == 0) {
+        return 0;
+    }
+    const struct {
+        int slot;
+        int signal;
+    } KEYS_OF_SIGNALS[] = {{VINTR, SIGINT}, {VQUIT, SIGQUIT}, {VSUSP, SIGTSTP}};
+    for (const auto &key_of : KEYS_OF_SIGNALS) {
+        const cc_t given = original_modes.c_cc[key_of.slot];
+        if (given != _POSIX_VDISABLE && given == key) {
+            return key_of.signal;
+        }
+    }
+    return 0;
+}
+
+// A terminal that has hung up ends the program as its SIGHUP does, whichever
+// of the two the program sees first; where SIGHUP is ignored (nohup), the
+// failed read is told as any other.
+static void End_if_hung_up() {
+    pollfd terminal{STDIN_FILENO, POLLIN, 0};
+    if (poll(&terminal, 1, 0) > 0 && (terminal.revents & POLLHUP) != 0 &&
+        actions_before[SIGHUP].sa_handler != SIG_IGN) {
+        On_ending_signal(SIGHUP);
+    }
+}
+
 // Reads one byte of the terminal, or returns EOF once it has ended or
 // failed, with its errno kept for the console. A line is edited with the
 // terminal's reads returning at once (VMIN 0): a key that another process
@@ -355,6 +421,15 @@ static int Read_byte() {
         if (got == 1) {
             // A resize or continue that came with the key is seen before it.
             Act_on_signals();
+            const int signalled = Signal_of_key(key);
+            if (signalled == SIGINT) {
+                return INTERRUPT;
+            }
+            if (signalled != 0) {
+                // As the terminal would: to the whole process group.
+                kill(0, signalled);
+                continue;
+            }
             return key;
         }
         if ((got < 0 && (errno == EINTR || errno == EAGAIN)) ||
@@ -364,6 +439,7 @@ static int Read_byte() {
         // The terminal has hung up: it says so, or has no key for a read that
         // it woke. Ctrl-D is a key of its own.
         read_error = got < 0 ? errno : EIO;
+        End_if_hung_up();
         input_over = true;
         return EOF;
     }
@@ -427,15 +503,28 @@ static int Hand_over(const unsigned char *bytes, int count) {
     return bytes[0];
 }
 
-// Whether readline, reading `byte` now, would type it into the line: in no
-// search, argument, key sequence or completion, where the key inserts itself.
+// Whether readline looks the key it reads up in the keymap in use: the first
+// key of a command, or a key typed ahead that the command inserting a key
+// inserts too if it inserts itself. Anywhere else (a search, an argument, the
+// rest of a key sequence, a key a command waits for) a command reads it, and
+// says so (RL_STATE_MOREINPUT), as the program's own commands do.
+static bool Reading_a_command() {
+    return RL_ISSTATE(RL_STATE_READCMD) != 0 ||
+           (RL_ISSTATE(RL_STATE_DISPATCHING) != 0 && RL_ISSTATE(RL_STATE_MOREINPUT) == 0);
+}
+
+// A key that one of the program's commands reads, as readline's own read them.
+static int Read_more_key() {
+    rl_readline_state |= static_cast<unsigned long>(RL_STATE_MOREINPUT);
+    const int key = rl_read_key();
+    rl_readline_state &= ~static_cast<unsigned long>(RL_STATE_MOREINPUT);
+    return key;
+}
+
+// Whether readline, reading `byte` now, would type it into the line.
 static bool Typed_into_the_line(unsigned char byte) {
-    constexpr unsigned long ELSEWHERE = RL_STATE_METANEXT | RL_STATE_MOREINPUT | RL_STATE_ISEARCH |
-                                        RL_STATE_NSEARCH | RL_STATE_SEARCH | RL_STATE_NUMERICARG |
-                                        RL_STATE_COMPLETING | RL_STATE_VIMOTION |
-                                        RL_STATE_MULTIKEY | RL_STATE_CHARSEARCH;
     const Keymap map = rl_get_keymap();
-    return !RL_ISSTATE(ELSEWHERE) && map[byte].type == ISFUNC && map[byte].function == rl_insert;
+    return Reading_a_command() && map[byte].type == ISFUNC && map[byte].function == rl_insert;
 }
 
 // readline 8.2 loses what it keeps to undo the typing of a non-incremental
@@ -458,25 +547,45 @@ static void Before_key(int key) {
 // of readline's own commands moves that place (a search, say), the program
 // takes the walk over before the next key.
 
-// readline's own, declared in none of its headers: the line being typed,
-// kept while readline walks the history, and what frees it and undo lists.
-extern "C" HIST_ENTRY *_rl_saved_line_for_history;
-extern "C" int _rl_free_saved_history_line(void);
-extern "C" void _rl_free_undo_list(UNDO_LIST *list);
-
 static struct {
     int back; // how many lines back the line shown is; 0 is the line typed
     // Each line's text as edited since the line began, or null where it is
-    // as it was: the history itself stays as it is.
-    char *edited[HISTORY_SIZE + 1];
+    // as it was, for the `room` lines nearest: the history itself stays as
+    // it is. The user's settings size the history, and may size it anew.
+    char **edited;
+    int room;
     long next; // after Ctrl-O, the index (history_get's) to show next, or 0
 } walk;
 
 static const char *Text_of(int back) {
-    if (walk.edited[back] != nullptr) {
+    if (back < walk.room && walk.edited[back] != nullptr) {
         return walk.edited[back];
     }
-    return back == 0 ? "" : history_get(history_base + history_length - back)->line;
+    // A line that settings read again have dropped from the history is empty.
+    const HIST_ENTRY *line = back > 0 && back <= history_length
+                                 ? history_get(history_base + history_length - back)
+                                 : nullptr;
+    return line != nullptr ? line->line : "";
+}
+
+// Makes room for the edits of the line `back` lines back; false when the
+// memory cannot be had.
+static bool Room_for(int back) {
+    if (back < walk.room) {
+        return true;
+    }
+    const int room = back < 64 ? 64 : 2 * back;
+    auto *grown = static_cast<char **>(
+        Reallocate(walk.edited, static_cast<std::size_t>(room) * sizeof *walk.edited));
+    if (grown == nullptr) {
+        return false;
+    }
+    for (int i = walk.room; i < room; ++i) {
+        grown[i] = nullptr;
+    }
+    walk.edited = grown;
+    walk.room = room;
+    return true;
 }
 
 // Keeps `text` as what the line `back` lines back now holds; false when
@@ -487,7 +596,8 @@ static bool Keep(int back, const char *text) {
     }
     const std::size_t size = std::strlen(text) + 1;
     auto *copy = static_cast<char *>(Allocate(size));
-    if (copy == nullptr) {
+    if (copy == nullptr || !Room_for(back)) {
+        Release(copy);
         return false;
     }
     std::memcpy(copy, text, size);
@@ -496,11 +606,16 @@ static bool Keep(int back, const char *text) {
     return true;
 }
 
-static void Forget_edits() {
-    for (char *&text : walk.edited) {
-        Release(text);
-        text = nullptr;
+// Forgets the edits of the lines from `first` back on.
+static void Forget_edits_from(int first) {
+    for (int back = first; back < walk.room; ++back) {
+        Release(walk.edited[back]);
+        walk.edited[back] = nullptr;
     }
+}
+
+static void Forget_edits() {
+    Forget_edits_from(0);
     walk.back = 0;
 }
 
@@ -591,18 +706,31 @@ static void Take_over_the_walk() {
     }
 }
 
-// readline's own, declared in none of its headers: the context of the
-// non-incremental search under way, which readline 8.2 does not free when
-// the search is given up; it is freed at the next key read outside one.
-extern "C" void *_rl_nscxt;
-extern "C" void _rl_scxt_dispose(void *context, int flags);
-
 // The undo list of the line typed before a non-incremental search. When the
 // search finds a line, readline 8.2 frees the line it kept but not that list;
 // so the list is held here from the search's first key, and freed at the
 // first key after it. A search given up then leaves its line with nothing to
-// undo, which is safe.
+// undo, which is safe. The search's context, which readline 8.2 does not free
+// when the search is given up, is freed at the next key read outside one.
 static UNDO_LIST *undo_before_search = nullptr;
+
+// Whether the last key was read in an incremental search.
+static bool in_a_search = false;
+
+// At the first key of an incremental search, gives its context's character
+// bytes a value, where the context is the one readline 8.2 lays out.
+static void Start_search(bool *searching) {
+    const bool now = RL_ISSTATE(RL_STATE_ISEARCH) != 0 && _rl_iscxt != nullptr;
+    if (now && !*searching) {
+        auto *context = static_cast<unsigned char *>(_rl_iscxt);
+        Keymap original;
+        std::memcpy(&original, context + SEARCH_ORIGINAL_KEYMAP_AT, sizeof original);
+        if (original == rl_get_keymap()) {
+            std::memset(context + SEARCH_CHARACTER_BYTES_AT, 0, SEARCH_CHARACTER_BYTES_SIZE);
+        }
+    }
+    *searching = now;
+}
 
 static void Free_abandoned_search() {
     const HIST_ENTRY *kept = _rl_saved_line_for_history;
@@ -625,12 +753,16 @@ static void Free_abandoned_search() {
 }
 
 // ---- Ctrl-C ----
-// Ctrl-C is a signal, not a key; the key reader turns it into the keys of
-// Cancel_line, which readline then reads as any other. They are handed to
-// readline's own queue, so that it takes them as one sequence at once.
+// Ctrl-C is read as a key (see Signal_of_key). Read as a command's first key
+// it is the key of Cancel_line, in every keymap. Read by a command (a search,
+// a prefix key's sequence, an argument, a vi operator, a key to insert
+// quoted), it is first the key that gives that command up, and the line is
+// cancelled at the next command key: whatever the give-up key did to the
+// line is thrown away with it.
 
-// The keys Cancel_line is bound to, which no terminal sends.
-static const char CANCEL_KEYS[] = "\033[9;9;9~";
+// How many give-up keys a command may take before the keys typed reach it
+// again; each ends every command that readline reads keys for.
+static constexpr int GIVE_UPS = 8;
 
 // Where Ctrl-C has left the line.
 static struct {
@@ -639,24 +771,46 @@ static struct {
     bool hinted;
     // The line readline returns was cancelled.
     bool cancelled;
-    // Ctrl-C came in a search, an argument or a key sequence, which Ctrl-G
-    // left: the line is then cancelled even when it is empty.
+    // Ctrl-C came inside a command: the line is cancelled even when empty.
     bool elsewhere;
+    // Ctrl-C came inside a command, and the line is cancelled at the next
+    // command key; the give-up keys handed since.
+    bool due;
+    int give_ups;
 } ctrl_c;
 
-// Returns the first of the keys that cancel the line, and queues the others.
-// In a search, an argument or a key sequence, Ctrl-G leaves it first.
-static int Interrupt_keys() {
-    noted.interrupted = 0;
-    constexpr unsigned long ELSEWHERE = RL_STATE_ISEARCH | RL_STATE_NSEARCH | RL_STATE_MULTIKEY |
-                                        RL_STATE_NUMERICARG | RL_STATE_METANEXT |
-                                        RL_STATE_CHARSEARCH | RL_STATE_VIMOTION;
-    const bool elsewhere = RL_ISSTATE(ELSEWHERE) != 0;
-    ctrl_c.elsewhere = elsewhere;
-    for (const char *key = CANCEL_KEYS + (elsewhere ? 0 : 1); *key != '\0'; ++key) {
-        rl_stuff_char(static_cast<unsigned char>(*key));
+// The key that gives up what readline reads a key for: Ctrl-G, which leaves
+// a search, a prefix key or an argument; in vi's keys, where Ctrl-G types
+// itself or replaces a character (r), Esc.
+static int Give_up_key() {
+    const bool searching = RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH | RL_STATE_SEARCH) != 0;
+    return !searching && rl_editing_mode == VI_MODE ? ESC : CTRL('G');
+}
+
+// The key a Ctrl-C, come now or before, hands readline, or -1 for none.
+static int Ctrl_c_key(bool come_now) {
+    if (come_now) {
+        noted.interrupted = 0;
+        if (!ctrl_c.due) {
+            ctrl_c.give_ups = 0;
+        }
+        ctrl_c.due = true;
     }
-    return elsewhere ? CTRL('G') : static_cast<unsigned char>(CANCEL_KEYS[0]);
+    if (!ctrl_c.due) {
+        return -1;
+    }
+    if (Reading_a_command()) {
+        ctrl_c.due = false;
+        return CTRL('C');
+    }
+    if (ctrl_c.give_ups >= GIVE_UPS) {
+        return -1;
+    }
+    ++ctrl_c.give_ups;
+    ctrl_c.elsewhere = true;
+    const int key = Give_up_key();
+    Before_key(key);
+    return key;
 }
 
 static void Show_under_the_line(const char *text);
@@ -693,15 +847,29 @@ static int Cancel_line(int, int key) {
 // what a pipe would give the program; anywhere else (a search, say) they are
 // keys like any other.
 static int Read_key(FILE *) {
+    Start_search(&in_a_search);
     Free_abandoned_search();
     Take_over_the_walk();
     if (ahead.handed < ahead.count) {
         return ahead.bytes[ahead.handed++];
     }
+    if (rl_editing_mode == VI_MODE && Reading_a_command()) {
+        // readline 8.2 loses the kill ring's last entry when vi's keys kill
+        // twice in a row; each kill takes an entry of its own instead.
+        _rl_last_command_was_kill = 0;
+    }
     for (;;) {
+        const int due = Ctrl_c_key(false);
+        if (due >= 0) {
+            return due;
+        }
         const int key = Next_byte();
         if (key == INTERRUPT) {
-            return Interrupt_keys();
+            const int cancel = Ctrl_c_key(true);
+            if (cancel >= 0) {
+                return cancel;
+            }
+            continue;
         }
         ctrl_c.hinted = false;
         if (!utf8_text || key == EOF || key < 0x80) {
@@ -719,7 +887,14 @@ static int Read_key(FILE *) {
             }
             bytes[count++] = static_cast<unsigned char>(next);
         }
-        if (count == length || !Typed_into_the_line(bytes[0])) {
+        if (count == length) {
+            return Hand_over(bytes, count);
+        }
+        if (!Typed_into_the_line(bytes[0])) {
+            // A search reads characters, and such bytes are none: dropped.
+            if (RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH) != 0) {
+                continue;
+            }
             return Hand_over(bytes, count);
         }
         char text[5] = {};
@@ -737,6 +912,8 @@ static void Enter_line(int meta) {
     tcgetattr(STDIN_FILENO, &editing_modes);
     editing_modes.c_cc[VMIN] = 0;
     editing_modes.c_cc[VTIME] = 0;
+    // The key reader plays the signal keys itself (Signal_of_key).
+    editing_modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
     tcsetattr(STDIN_FILENO, TCSANOW, &editing_modes);
     editing_now = 1;
     // readline draws the prompt afresh now.
@@ -775,7 +952,7 @@ static int Skip_key_sequence(int, int) {
                               : '[');
     int final = 0;
     for (;;) {
-        const int key = rl_read_key();
+        const int key = Read_more_key();
         if (key <= 0) {
             return 0;
         }
@@ -808,29 +985,32 @@ static int Skip_key_sequence(int, int) {
 // Key sequences bound before the user's settings, which may bind them
 // anew. Home, End and Delete as terminals other than the one TERM names send
 // them: xterm's application mode, the Linux console, tmux and screen, rxvt.
+// The keys that send them are keys in vi's keymaps too; the Alt keys are
+// emacs's alone, for in vi's an Esc typed quickly before a key is that key.
 static const struct {
     const char *sequence;
     const char *command; // a readline command, or null for the function
     rl_command_func_t *function;
+    bool emacs_only;
 } KEYS[] = {
-    {"\\e[H", "beginning-of-line", nullptr},
-    {"\\eOH", "beginning-of-line", nullptr},
-    {"\\e[1~", "beginning-of-line", nullptr},
-    {"\\e[7~", "beginning-of-line", nullptr},
-    {"\\e[F", "end-of-line", nullptr},
-    {"\\eOF", "end-of-line", nullptr},
-    {"\\e[4~", "end-of-line", nullptr},
-    {"\\e[8~", "end-of-line", nullptr},
-    {"\\e[3~", "delete-char", nullptr},
+    {"\\e[H", "beginning-of-line", nullptr, false},
+    {"\\eOH", "beginning-of-line", nullptr, false},
+    {"\\e[1~", "beginning-of-line", nullptr, false},
+    {"\\e[7~", "beginning-of-line", nullptr, false},
+    {"\\e[F", "end-of-line", nullptr, false},
+    {"\\eOF", "end-of-line", nullptr, false},
+    {"\\e[4~", "end-of-line", nullptr, false},
+    {"\\e[8~", "end-of-line", nullptr, false},
+    {"\\e[3~", "delete-char", nullptr, false},
     // Any other key sequence that nothing is bound to inserts nothing.
-    {"\\e[", nullptr, Skip_key_sequence},
-    {"\\eO", nullptr, Skip_key_sequence},
+    {"\\e[", nullptr, Skip_key_sequence, false},
+    {"\\eO", nullptr, Skip_key_sequence, false},
     // Insert would switch to overwriting, Alt-Enter to vi's keys, and
     // Alt-Tab would insert a tab that looks like a space.
-    {"\\e[2~", nullptr, Do_nothing},
-    {"\\e\\C-m", nullptr, Do_nothing},
-    {"\\e\\C-j", nullptr, Do_nothing},
-    {"\\e\\C-i", nullptr, Do_nothing},
+    {"\\e[2~", nullptr, Do_nothing, false},
+    {"\\e\\C-m", nullptr, Do_nothing, true},
+    {"\\e\\C-j", nullptr, Do_nothing, true},
+    {"\\e\\C-i", nullptr, Do_nothing, true},
 };
 
 // The program's settings, made before the user's own, which may change them.
@@ -1061,8 +1241,31 @@ static void Include(char *arguments, const Including *outer, int depth) {
     Read_settings(arguments, outer, depth + 1);
 }
 
+// The longest line of settings that is read; no setting needs as much.
+static constexpr std::size_t LONGEST_SETTING = 4096;
+
+// Whether a long line of settings has been told of: once in a run.
+static bool told_of_a_long_line = false;
+
+// Shows `text` on a line of its own, unless *told says it has been shown.
+static void Tell_once(bool *told, const char *text) {
+    if (*told) {
+        return;
+    }
+    *told = true;
+    if (editing_now != 0) {
+        Show_under_the_line(text);
+    } else {
+        // Before anything else the program prints, which goes out another way.
+        std::fputs(text, rl_outstream);
+        std::fputs("\n", rl_outstream);
+        std::fflush(rl_outstream);
+    }
+}
+
 // Reads the settings at `path` line by line, as readline does, except that
-// only a regular file is read and a file is never read inside itself.
+// only a regular file is read, a file is never read inside itself, and a
+// line too long to be a setting is not read.
 static void Read_settings(const char *path, const Including *outer, int depth) {
     if (depth > INCLUDE_DEPTH) {
         return;
@@ -1089,6 +1292,13 @@ static void Read_settings(const char *path, const Including *outer, int depth) {
         char *next = end != nullptr ? end + 1 : line + std::strlen(line);
         if (end != nullptr) {
             *end = '\0';
+        }
+        if (std::strlen(line) > LONGEST_SETTING) {
+            // readline would echo such a line whole in its complaint.
+            Tell_once(&told_of_a_long_line, "(a line of more than 4096 bytes in the readline "
+                                            "settings is not read)");
+            line = next;
+            continue;
         }
         while (Is_space(static_cast<unsigned char>(*line))) {
             ++line;
@@ -1176,6 +1386,62 @@ static int Clear_and_draw_again(int count, int key) {
     return 0;
 }
 
+// ---- vi's operators ----
+// d, c and y read their motion themselves. After a count (d3w), readline 8.2
+// runs whatever key comes as the motion: `.` then redoes itself until the
+// stack overflows, another operator (d3d, c1s) frees the operator's context
+// under it, and x after a count leaves word motions over UTF-8 text looping
+// for ever. So the program reads the count and the motion first: a count
+// must be followed by a motion, which the operator is then handed with the
+// count multiplied in, as readline does; any other key gives the operator up.
+// Without a count readline refuses what is no motion itself.
+
+// vi's motions, as readline knows them.
+static constexpr char VI_MOTIONS[] = " hl^$0ftFT;,%wbeWBE|`";
+
+static bool Is_digit(int key) {
+    return key >= '0' && key <= '9';
+}
+
+static int Vi_operator(rl_command_func_t *theirs, int count, int key) {
+    if (_rl_vi_redoing != 0 || key < 'a' || key > 'z') {
+        // A redo reads no keys, and D, C and Y take no motion.
+        return theirs(count, key);
+    }
+    int motion = Read_more_key();
+    if (motion < '1' || motion > '9') {
+        if (motion > 0) {
+            rl_execute_next(motion);
+        }
+        return theirs(count, key);
+    }
+    int times = 0;
+    for (; Is_digit(motion) && times < 1000000; motion = Read_more_key()) {
+        times = times * 10 + (motion - '0');
+    }
+    if (motion <= 0 || std::strchr(VI_MOTIONS, motion) == nullptr || Is_digit(motion)) {
+        rl_ding();
+        return 0;
+    }
+    const int before = rl_explicit_arg != 0 ? rl_numeric_arg : 1;
+    rl_numeric_arg = before * times;
+    rl_explicit_arg = 1;
+    rl_execute_next(motion);
+    return theirs(count, key);
+}
+
+static int Vi_delete_to(int count, int key) {
+    return Vi_operator(rl_vi_delete_to, count, key);
+}
+
+static int Vi_change_to(int count, int key) {
+    return Vi_operator(rl_vi_change_to, count, key);
+}
+
+static int Vi_yank_to(int count, int key) {
+    return Vi_operator(rl_vi_yank_to, count, key);
+}
+
 // readline's commands that the program does its own way, wherever the
 // settings bind them.
 static const struct {
@@ -1191,10 +1457,14 @@ static const struct {
     {rl_possible_completions, Complete_word},
     {rl_insert_completions, Complete_word},
     {rl_menu_complete, Complete_word},
+    {rl_old_menu_complete, Complete_word},
     {rl_backward_menu_complete, Complete_word},
     {rl_vi_complete, Complete_word},
     {rl_delete_or_show_completions, Delete_or_list},
     {rl_clear_screen, Clear_and_draw_again},
+    {rl_vi_delete_to, Vi_delete_to},
+    {rl_vi_change_to, Vi_change_to},
+    {rl_vi_yank_to, Vi_yank_to},
     // readline would read the settings as it reads them at its start.
     {rl_re_read_init_file, Read_settings_again},
 };
@@ -1218,7 +1488,6 @@ static void Use_own_commands(Keymap map, int depth) {
 
 // The user's settings, on top of the program's and under the enforced ones.
 static void Read_user_settings() {
-    static const char *const TOP_KEYMAPS[] = {"emacs", "vi-insert", "vi-command"};
     Keymap before[std::size(TOP_KEYMAPS)];
     for (std::size_t i = 0; i < std::size(TOP_KEYMAPS); ++i) {
         before[i] = rl_copy_keymap(rl_get_keymap_by_name(TOP_KEYMAPS[i]));
@@ -1239,12 +1508,20 @@ static void Read_user_settings() {
             rl_bind_keyseq_in_map(marker, Do_nothing, rl_get_keymap_by_name(name));
         }
         Use_own_commands(rl_get_keymap_by_name(name), 0);
-        rl_bind_keyseq_in_map("\\e[9;9;9~", Cancel_line, rl_get_keymap_by_name(name));
+        rl_bind_key_in_map(CTRL('C'), Cancel_line, rl_get_keymap_by_name(name));
     }
 }
 
+// Ctrl-X Ctrl-R. The settings may size the history anew: the lines they
+// drop take their edits with them, and a line shown that is gone becomes
+// the line typed.
 static int Read_settings_again(int, int) {
     Read_user_settings();
+    Forget_edits_from(history_length + 1);
+    if (walk.back > history_length) {
+        Forget_edits_from(0);
+        walk.back = 0;
+    }
     return 0;
 }
 
@@ -1269,9 +1546,14 @@ bool Open_line_editor() {
         return false;
     }
     // No echo between lines (see above), and no flow control, so that
-    // Ctrl-S cannot freeze the program's output until Ctrl-Q.
+    // Ctrl-S cannot freeze the program's output until Ctrl-Q. Nor does the
+    // terminal edit what is typed ahead: Backspace, Ctrl-U, Ctrl-W, Ctrl-V
+    // and Ctrl-D reach readline as typed, so the line run is the line that
+    // the same keys make at the prompt.
     quiet_modes = original_modes;
-    quiet_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+    quiet_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ICANON | IEXTEN);
+    quiet_modes.c_cc[VMIN] = 1;
+    quiet_modes.c_cc[VTIME] = 0;
     quiet_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
     const char *codeset = nl_langinfo(CODESET);
     utf8_text = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
@@ -1293,9 +1575,15 @@ bool Open_line_editor() {
     for (const auto &setting : SETTINGS) {
         rl_variable_bind(setting[0], setting[1]);
     }
-    for (const auto &key : KEYS) {
-        rl_bind_keyseq(key.sequence,
-                       key.command != nullptr ? rl_named_function(key.command) : key.function);
+    for (const char *name : TOP_KEYMAPS) {
+        const Keymap map = rl_get_keymap_by_name(name);
+        for (const auto &key : KEYS) {
+            if (!key.emacs_only || map == emacs_standard_keymap) {
+                rl_bind_keyseq_in_map(
+                    key.sequence,
+                    key.command != nullptr ? rl_named_function(key.command) : key.function, map);
+            }
+        }
     }
     Initialize_readline();
     // readline drives a terminal it does not know as a dumb one, without
@@ -1303,10 +1591,13 @@ bool Open_line_editor() {
     if (rl_get_termcap("ce") == nullptr) {
         return false;
     }
-    Read_user_settings();
+    told_of_a_long_line = false;
+    // The program's history size, which the user's settings may change.
     using_history();
     stifle_history(HISTORY_SIZE);
+    Read_user_settings();
     input_over = false;
+    in_a_search = false;
     noted = {};
     ctrl_c = {};
     editing_now = 0;
@@ -1329,6 +1620,9 @@ void Close_line_editor() {
     line_read = nullptr;
     Free_abandoned_search();
     Forget_edits();
+    Release(walk.edited);
+    walk.edited = nullptr;
+    walk.room = 0;
     walk.next = 0;
     Give_signals_back();
     tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);

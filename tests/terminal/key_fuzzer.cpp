@@ -46,6 +46,21 @@ const char *const SEQUENCES[] = {
     "\x1bOP",
     "\x1b[[A",
     "\x1b[[E",
+    // Ctrl-C after a prefix key or in a character search; a byte that is no
+    // character in a search; vi's operators with a count and no motion.
+    "\x18\x03",
+    "\x1d\x03",
+    "\x12\xff",
+    "\x1bp\xfe",
+    "\x1b"
+    "d3.",
+    "\x1b"
+    "d2x",
+    "\x1b"
+    "c1s",
+    "\x1b"
+    "y2X",
+    "\x18\x12",
     "\x1b[200~",
     "\x1b[201~",
     "\x1b[31m",
@@ -149,6 +164,7 @@ long Setting(const char *name, long otherwise) {
 // it, one step a line. A case file holds the same lines:
 //   window ROWS COLUMNS
 //   utf8
+//   inputrc HEX              (the user's readline settings)
 //   keys HEX
 //   resize ROWS COLUMNS
 //   stop MICROSECONDS        (SIGSTOP, then SIGCONT after that long)
@@ -190,6 +206,19 @@ Case Random_case(unsigned seed) {
     if (random() % 2 == 0) {
         steps.emplace_back("utf8");
     }
+    // vi's keys in a third of the runs, and history sizes that the walk must
+    // follow, which Ctrl-X Ctrl-R reads again mid-walk.
+    std::string settings;
+    if (random() % 3 == 0) {
+        settings += "set editing-mode vi\n";
+    }
+    if (random() % 3 == 0) {
+        static const char *const SIZES[] = {"-1", "0", "1", "3", "600", "100000"};
+        settings += std::string("set history-size ") + SIZES[random() % std::size(SIZES)] + "\n";
+    }
+    if (!settings.empty()) {
+        steps.push_back("inputrc " + Hex(settings));
+    }
     for (int burst = 0; burst < 30; ++burst) {
         steps.push_back("keys " + Hex(Keys(random, 40)));
         switch (random() % 6) {
@@ -229,8 +258,16 @@ bool Play_case(const Case &steps, std::chrono::steady_clock::time_point end) {
         }
         std::sscanf(step.c_str(), "window %u %u", &rows, &columns);
     }
-    Child child = Start_person(environment, static_cast<unsigned short>(columns),
-                               static_cast<unsigned short>(rows));
+    Launch_options options = Person_options(environment, static_cast<unsigned short>(columns),
+                                            static_cast<unsigned short>(rows));
+    Work_folder work;
+    for (const std::string &step : steps) {
+        if (step.starts_with("inputrc ")) {
+            std::ofstream(work.path + "/inputrc") << From_hex(step.substr(8));
+            options.environment.back() = "INPUTRC=" + work.path + "/inputrc";
+        }
+    }
+    Child child = Launch(options);
     // Counted, not at the end: where the prompt ends at the window's edge,
     // readline moves the cursor after it.
     EXPECT_TRUE(Read_until_count(child, PROMPT_LINE, 1, PATIENCE)) << "no first prompt";

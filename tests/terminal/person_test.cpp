@@ -52,11 +52,7 @@ TEST(Person, AResizeStormDuringAPasteLosesNoCommand) {
     REQUIRE_EDITING();
     Child child = Start_person({"NO_COLOR=1"});
     ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
-    std::atomic<bool> pasted{false};
-    std::thread typist([&] {
-        Send(child, Paste(1000) + "exit\r");
-        pasted = true;
-    });
+    std::thread typist([&] { Send(child, Paste(1000) + "exit\r"); });
     // A window resized every 16 ms until the program ends.
     std::atomic<bool> ended{false};
     std::thread resizer([&] {
@@ -75,11 +71,17 @@ TEST(Person, AResizeStormDuringAPasteLosesNoCommand) {
     resizer.join();
     typist.join();
     const Ending ending = Finish(child);
-    EXPECT_TRUE(pasted);
     EXPECT_EQ(ending.status, 0);
     EXPECT_EQ(ending.errors, "");
-    // The first prompt and one after each of the 1,000 commands.
+    // The first prompt and one after each of the 1,000 commands, each played
+    // in turn: a creation lost would leave a deletion with nothing to delete,
+    // a deletion lost a creation with no room, a line cut in two a refusal.
     EXPECT_EQ(Occurrences(child.output, FULL_PROMPT), 1001u);
+    // Wide or narrow, as the window is when the picture is drawn.
+    EXPECT_EQ(Occurrences(child.output, "X 1 X") + Occurrences(child.output, "X1X"), 500u);
+    for (const std::string &refusal : {NOT_FOUND, OVERLAP, std::string("Invalid")}) {
+        EXPECT_EQ(child.output.find(refusal.substr(1)), std::string::npos) << refusal;
+    }
 }
 
 struct Shrink {
@@ -133,10 +135,13 @@ Child Start_under_shell(const std::string &work, const std::string &before,
                         const std::string &after) {
     Launch_options options = Person_options();
     options.program = "/bin/sh";
-    options.arguments = {"-c", before + " stty -a >" + work + "/before; " +
+    // The program's standard error is redirected by a shell of its own,
+    // which it replaces: the outer shell then tells a death by a signal
+    // ("Hangup") on its own standard error, not in the program's file.
+    options.arguments = {"-c", before + " stty -a >" + work + "/before; sh -c 'exec " +
                                    RECTWORLD_FIXED_CLOCK_PROGRAM + " 2>" + work +
-                                   "/errors; echo after=$? >" + work + "/status; stty -a >" + work +
-                                   "/after; " + after};
+                                   "/errors'; echo after=$? >" + work + "/status; stty -a >" +
+                                   work + "/after; " + after};
     return Launch(options);
 }
 
@@ -173,19 +178,21 @@ TEST(Person, TypeAheadAfterExitStaysForTheShell) {
     EXPECT_EQ(Read_file(work.path + "/before"), Read_file(work.path + "/after"));
 }
 
-TEST(Person, AHangUpAtThePromptEndsTheRunWithAReadError) {
+TEST(Person, AHangUpAtThePromptEndsTheRunAsItsSignalDoes) {
     REQUIRE_EDITING();
-    // rectworld under a shell, which the hang-up's SIGHUP reaches (the
-    // shell goes on to write the status); and rectworld alone, with SIGHUP
-    // ignored. A read that is tried again on its error would never end.
+    // rectworld under a shell that outlives the hang-up (it goes on to
+    // write the status): the program sees the failed read or the SIGHUP
+    // first, and ends as SIGHUP ends it either way, in silence. Alone, with
+    // SIGHUP ignored (nohup), the failed read is told; a read that is tried
+    // again on its error would never end.
     const std::string error = "rectworld: error reading standard input: Input/output error\n";
     Work_folder work;
     Child shell = Start_under_shell(work.path, "trap : HUP;", "");
     ASSERT_TRUE(Read_until(shell, PROMPT_LINE, PATIENCE));
     Hang_up(shell);
     Finish(shell);
-    EXPECT_EQ(Read_file(work.path + "/status"), "after=1\n");
-    EXPECT_EQ(Read_file(work.path + "/errors"), error);
+    EXPECT_EQ(Read_file(work.path + "/status"), "after=129\n");
+    EXPECT_EQ(Read_file(work.path + "/errors"), "");
 
     Launch_options options = Person_options();
     options.ignore_sighup = true;

@@ -1,0 +1,350 @@
+/*
+** rectworld at a person's terminal against keys and settings that once
+** crashed it, hung it, leaked or ran a line nobody typed: the history walk
+** with the user's history size, vi's keys, Ctrl-C in every state, searches
+** left by odd bytes, and the signals that end it. The pty tests own what the
+** bytes show; the sanitizer stage runs them with leak checking.
+*/
+#include "person.h"
+#include "row_name.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// vi's keys, with an Esc read alone once 20 ms pass without another key:
+// the rows split their keys after each Esc, so that it is read alone.
+const std::string VI = "set editing-mode vi\nset keyseq-timeout 20\n";
+
+// The refusal's first line, which a line nobody meant to run would bring.
+const std::string REFUSED = "Invalid input";
+
+// A session: the user's settings, then turns of keys, each with what the
+// output must show after it (as Converse has it), or "" for a pause. After
+// them the line is
+// cancelled (a key, then Ctrl-C), the program must still play a creation, must never
+// have shown `never`, and must end cleanly.
+struct Session {
+    const char *name;
+    std::string inputrc;
+    std::vector<Turn> turns;
+    std::string never = REFUSED;
+};
+
+void PrintTo(const Session &session, std::ostream *out) {
+    *out << session.name;
+}
+
+// `count` refused lines, each a word of its own, in one paste.
+std::string Lines(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) {
+        lines += "l" + std::to_string(i) + "\r";
+    }
+    return lines;
+}
+
+std::string Repeated(const std::string &keys, int count) {
+    std::string all;
+    for (int i = 0; i < count; ++i) {
+        all += keys;
+    }
+    return all;
+}
+
+// Sends `keys` with a pause after each Esc that no key sequence follows,
+// so that readline reads it alone, as a person types it.
+void Send_apart(Child &child, const std::string &keys) {
+    std::size_t start = 0;
+    for (std::size_t at = keys.find('\x1b'); at != std::string::npos;
+         at = keys.find('\x1b', at + 1)) {
+        if (at + 1 < keys.size() && keys[at + 1] != '[' && keys[at + 1] != 'O') {
+            Send(child, keys.substr(start, at + 1 - start));
+            usleep(100000);
+            start = at + 1;
+        }
+    }
+    Send(child, keys.substr(start));
+}
+
+class HostileKeys : public testing::TestWithParam<Session> {};
+
+TEST_P(HostileKeys, NeitherCrashHangLeakNorRunALineNobodyTyped) {
+    REQUIRE_EDITING();
+    Work_folder work;
+    std::ofstream(work.path + "/inputrc") << GetParam().inputrc;
+    Launch_options options = Person_options({"NO_COLOR=1", "LC_ALL=C.UTF-8"}, 100, 30);
+    options.environment.back() = "INPUTRC=" + work.path + "/inputrc";
+    Child child = Launch(options);
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    for (const Turn &turn : GetParam().turns) {
+        Send_apart(child, turn.keys);
+        if (turn.text.empty()) {
+            usleep(150000);
+        } else {
+            ASSERT_TRUE(Converse(child, {{"", turn.text, turn.count}}));
+        }
+    }
+    const std::size_t prompts = Occurrences(child.output, PROMPT_LINE);
+    // A key first, so that the line is not empty; in vi's command keys, i
+    // goes back to inserting, which the creation after it needs.
+    Send(child, "i\x03");
+    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, prompts + 1, PATIENCE))
+        << "Ctrl-C gave no fresh prompt: " << testing::PrintToString(child.output);
+    EXPECT_EQ(child.output.find(GetParam().never), std::string::npos)
+        << testing::PrintToString(child.output);
+    ASSERT_TRUE(Play(child, "create 1,1+3,3\r"));
+    EXPECT_NE(child.output.find("X1X"), std::string::npos)
+        << "the program no longer plays: " << testing::PrintToString(child.output);
+    Expect_clean_exit(child);
+}
+
+// Each row's keys end where a prompt or the keys' echo shows they were read.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HostileKeys,
+    testing::Values(
+        // The history walk follows the history's size as the settings give it,
+        // also when they are read again (Ctrl-X Ctrl-R) with the walk under way.
+        Session{"history_size_0_read_again_mid_walk",
+                "set history-size 0\n",
+                {{"a\r", PROMPT_LINE, 2},
+                 {"b\r", PROMPT_LINE, 3},
+                 {"c\r", PROMPT_LINE, 4},
+                 {"\x1b[A\x1b[A\x18\x12\x1b[B\x1b[A\x1b[B", ""}},
+                "never shown"},
+        Session{"history_larger_than_500",
+                "set history-size 100000\n",
+                {{"\x18\x12" + Lines(600), PROMPT_LINE, 601},
+                 {Repeated("\x1b[A", 560) + "x\x1b[B\x1b[A\x1b<\x1b>", ""}},
+                "never shown"},
+        Session{"history_without_a_size",
+                "set history-size -1\n",
+                {{Lines(600), PROMPT_LINE, 601}, {Repeated("\x1b[A", 560) + "x\x1b[B", ""}},
+                "never shown"},
+        // vi's operators after a count take only a motion.
+        Session{"vi_redo_as_a_motion",
+                VI,
+                {{"abc def\x1b"
+                  "0dwd3.",
+                  ""}}},
+        Session{"vi_yank_redo_as_a_motion",
+                VI,
+                {{"abc def\x1b"
+                  "0ywy3.",
+                  ""}}},
+        Session{"vi_change_redo_as_a_motion",
+                VI,
+                {{"abc def\x1b"
+                  "0cw\x1b"
+                  "c3.",
+                  ""}}},
+        Session{"vi_count_then_x_then_word_motions",
+                VI,
+                {{"abc\x1b"
+                  "d2x\x1b[1;5Cfz0w",
+                  ""}}},
+        Session{"vi_yank_count_then_capital_x",
+                VI,
+                {{"abc\x1b"
+                  "y2Xfz",
+                  ""}}},
+        Session{"vi_operator_then_another",
+                VI,
+                {{"abc\x1b"
+                  "c1s",
+                  ""}},
+                "vidomove"},
+        Session{"vi_delete_then_d_after_a_count",
+                VI,
+                {{"abc\x1b"
+                  "d1d",
+                  ""}}},
+        // A key sequence nothing is bound to inserts nothing in vi's keys either.
+        Session{"vi_f12_in_insert_keys",
+                VI,
+                {{"abcdef\x1b"
+                  "0i\x1b[24~\x1b[3~\r",
+                  PROMPT_LINE, 2}},
+                "ABCDEF"},
+        // Kills in vi's keys lose nothing of the kill ring.
+        Session{"vi_kills_in_a_row",
+                VI,
+                {{"abc def ghi\x17\x17\x1b"
+                  "0xxdw.~~",
+                  ""}}},
+        Session{"vi_change_the_line_then_redo",
+                VI,
+                {{"abc\x1b"
+                  "cc\x1b"
+                  "j.",
+                  ""}}},
+        // Ctrl-C cancels the line in every state: after a prefix key, in a
+        // character search, in vi's pending commands.
+        Session{"ctrl_c_after_ctrl_x", "", {{"ab\x18\x03", "ab^C\r\n" + PROMPT_LINE}}},
+        Session{"ctrl_c_after_escape", "", {{"ab\x1b\x03", "ab^C\r\n" + PROMPT_LINE}}},
+        Session{"ctrl_c_in_a_character_search", "", {{"ab\x1d\x03", "^C\r\n" + PROMPT_LINE}}},
+        Session{"ctrl_c_in_a_backward_character_search",
+                "",
+                {{"ab\x1b\x1d\x03", "^C\r\n" + PROMPT_LINE}}},
+        Session{"ctrl_c_after_an_argument",
+                "",
+                {{"ab\x1b"
+                  "3\x03",
+                  "^C\r\n" + PROMPT_LINE}}},
+        Session{"ctrl_c_in_a_quoted_insert", "", {{"ab\x16\x03", "^C\r\n" + PROMPT_LINE}}},
+        Session{"ctrl_c_after_a_bound_prefix",
+                "\"\\C-xm\": \"create 1,1+3,3\"\n",
+                {{"ab\x18\x03", "ab^C\r\n" + PROMPT_LINE}}},
+        Session{"vi_ctrl_c_with_d_pending",
+                VI,
+                {{"abc\x1b"
+                  "d\x03",
+                  "^C\r\n" + PROMPT_LINE}}},
+        Session{"vi_ctrl_c_with_c_pending",
+                VI,
+                {{"abc\x1b"
+                  "c\x03",
+                  "^C\r\n" + PROMPT_LINE}}},
+        Session{"vi_ctrl_c_with_r_pending",
+                VI,
+                {{"abc\x1b"
+                  "r\x03",
+                  "^C\r\n" + PROMPT_LINE}}},
+        Session{"vi_ctrl_c_with_m_pending",
+                VI,
+                {{"abc\x1b"
+                  "m\x03",
+                  "^C\r\n" + PROMPT_LINE}}},
+        Session{"vi_ctrl_c_with_f_pending",
+                VI,
+                {{"abc\x1b"
+                  "f\x03",
+                  "^C\r\n" + PROMPT_LINE}}},
+        Session{"vi_ctrl_c_with_a_count",
+                VI,
+                {{"abc\x1b"
+                  "d3\x03",
+                  "^C\r\n" + PROMPT_LINE}}},
+        // Searches left by Ctrl-C leak nothing; a byte that is no character
+        // is dropped from a search and stays out of the line.
+        Session{"alt_p_search_left_by_ctrl_c",
+                "",
+                {{"create 1,1+3,3\r", PROMPT_LINE, 2},
+                 {"\x1bp"
+                  "cre\x03",
+                  PROMPT_LINE, 3}},
+                "never shown"},
+        Session{"vi_search_left_by_ctrl_c",
+                VI,
+                {{"create 1,1+3,3\r", PROMPT_LINE, 2}, {"\x1b/cre\x03", PROMPT_LINE, 3}},
+                "never shown"},
+        Session{"a_byte_of_no_character_in_a_search",
+                "",
+                {{"create 1,1+3,3\x12\xff\x07\r", "X1X", 1}},
+                "never shown"},
+        // Every completing command is the program's own.
+        Session{"old_menu_complete_completes_a_command_word",
+                "\"\\C-xm\": old-menu-complete\n",
+                {{"\x18m"
+                  "cr\x18m"
+                  "1,1+3,3\r",
+                  "X1X", 1}}},
+        // A line of settings too long to be one is not read, and said so once.
+        Session{"a_setting_too_long_to_read",
+                "set bell-style " + std::string(100000, 'x') + "\n",
+                {{"\x18\x12", ""}},
+                "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"}),
+    Row_name<Session>);
+
+// Two Ctrl-C at an empty prompt end the run, however they arrive.
+TEST(CtrlC, TwoInOneWriteEndTheRun) {
+    REQUIRE_EDITING();
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
+    Send(child, "\x03\x03");
+    EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));
+    EXPECT_NE(child.output.find(LEAVING_HINT), std::string::npos);
+    EXPECT_EQ(Finish(child).status, 128 + SIGINT);
+}
+
+TEST(Settings, ALineTooLongToReadIsToldOfOnce) {
+    REQUIRE_EDITING();
+    Work_folder work;
+    std::ofstream(work.path + "/inputrc")
+        << "set bell-style " << std::string(10000, 'x') << "\n\"\\C-t\": \"create 1,1+3,3\"\n";
+    Launch_options options = Person_options({"NO_COLOR=1"});
+    options.environment.back() = "INPUTRC=" + work.path + "/inputrc";
+    Child child = Launch(options);
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    // Read again; the line after it still applies.
+    ASSERT_TRUE(Play(child, "\x18\x12\x14\r"));
+    EXPECT_NE(child.output.find("X 1 X"), std::string::npos) << child.output;
+    EXPECT_EQ(Occurrences(child.output, "(a line of more than 4096 bytes in the readline settings "
+                                        "is not read)"),
+              1u)
+        << testing::PrintToString(child.output);
+    Expect_clean_exit(child);
+}
+
+// Keys typed while the program prints, its output blocked, reach the editor
+// as typed: no line editing of the terminal's acts on them between lines.
+TEST(TypedAhead, KeysTypedWhileTheProgramPrintsAreTheKeysTyped) {
+    REQUIRE_EDITING();
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
+    // Pictures enough to fill what the terminal holds, none read yet.
+    Send(child, Repeated("create 1,1+3,3\rdelete 1,1\r", 40));
+    usleep(200000);
+    // Left, then Backspace: "33" becomes "3"; Ctrl-W twice erases both words
+    // (the terminal's own would stop at the comma).
+    Send(child, "create 5,1+3,33\x1b[D\x7f\r"
+                "create 9,9\x17\x17"
+                "create 20,1+3,3\r");
+    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 83, 4 * PATIENCE)) << child.output.size();
+    const std::string last = child.output.substr(child.output.rfind("delete 1,1"));
+    EXPECT_EQ(last.find(REFUSED), std::string::npos) << testing::PrintToString(last);
+    EXPECT_NE(last.find("X 1 X"), std::string::npos) << testing::PrintToString(last);
+    Expect_clean_exit(child);
+}
+
+struct Ending_signal {
+    const char *name;
+    int number;
+};
+
+void PrintTo(const Ending_signal &signal, std::ostream *out) {
+    *out << signal.name;
+}
+
+class EndingSignals : public testing::TestWithParam<Ending_signal> {};
+
+// Every signal that ends the program gives the terminal back first.
+TEST_P(EndingSignals, GiveTheTerminalBackThenEndTheRun) {
+    REQUIRE_EDITING();
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
+    Send(child, "create 1,1");
+    ASSERT_TRUE(Read_until(child, "1,1", PATIENCE));
+    kill(child.pid, GetParam().number);
+    EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));
+    EXPECT_TRUE(child.output.ends_with("\x1b[0m\r\r\n")) << testing::PrintToString(child.output);
+    const Ending ending = Finish(child);
+    EXPECT_EQ(ending.status, 128 + GetParam().number);
+    EXPECT_EQ(ending.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sent, EndingSignals,
+    testing::Values(Ending_signal{"usr1", SIGUSR1}, Ending_signal{"usr2", SIGUSR2},
+                    Ending_signal{"alrm", SIGALRM}, Ending_signal{"xcpu", SIGXCPU},
+                    Ending_signal{"vtalrm", SIGVTALRM}, Ending_signal{"rt_35", 35},
+                    Ending_signal{"abrt", SIGABRT}),
+    Row_name<Ending_signal>);
+
+} // namespace
