@@ -24,14 +24,14 @@ static const char LICENCE[] = "Licence: MIT.\n";
 #endif
 
 static const char OPTIONS[] = "\n"
-                              "  --help     show this text and exit\n"
-                              "  --version  show the version and exit\n";
+                              "  -h, --help  show this text and exit\n"
+                              "  --version   show the version and exit\n";
 
 int Answer_command_line(int argc, const char *const argv[], const Program_description *program) {
     if (argc <= 1) {
         return -1;
     }
-    const bool help = std::strcmp(argv[1], "--help") == 0;
+    const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
     const bool version = std::strcmp(argv[1], "--version") == 0;
     int status = 0;
     if (help && argc == 2) {
@@ -40,11 +40,11 @@ int Answer_command_line(int argc, const char *const argv[], const Program_descri
     } else if (version && argc == 2) {
         std::printf("%s " RECTWORLD_VERSION "\n%s", program->name, LICENCE);
     } else {
-        // Refused on standard output, where everything the program says
-        // goes; standard error is kept for faults of the streams themselves.
+        // A diagnostic of how the program was called is none of its output:
+        // on standard error, where `program --bogus > file` still shows it.
         const char *refused = help || version ? argv[2] : argv[1];
-        std::printf("%s: unknown argument '%s'\nTry '%s --help' for more information.\n",
-                    program->name, refused, program->name);
+        std::fprintf(stderr, "%s: unknown argument '%s'\nTry '%s --help' for more information.\n",
+                     program->name, refused, program->name);
         status = USAGE_ERROR;
     }
     return Finish_output(program->name) != 0 ? 1 : status;

@@ -11,8 +11,9 @@ struct Program_description {
 };
 
 // Returns -1 when the command line holds nothing but the program's name: the
-// program runs. Otherwise prints, on standard output, what --help or
-// --version asks for, or a usage error naming the first argument, and returns
-// the exit status: 0 for --help and --version, 2 for a usage error, and 1
-// when standard output cannot be written (reported on standard error).
+// program runs. Otherwise prints, on standard output, what --help (or -h) or
+// --version asks for, or on standard error a usage error naming the first
+// argument it refuses, and returns the exit status: 0 for --help and
+// --version, 2 for a usage error, and 1 when standard output cannot be
+// written (reported on standard error).
 int Answer_command_line(int argc, const char *const argv[], const Program_description *program);

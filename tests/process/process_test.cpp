@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +44,7 @@ struct Command_line {
     std::vector<std::string> arguments;
     int status;
     std::string printed; // the whole output, or its start where it ends with "..."
+    std::string errors = "";
 };
 
 void PrintTo(const Command_line &row, std::ostream *out) {
@@ -61,7 +63,7 @@ TEST_P(CommandLine, IsAnsweredBeforeAnyInputIsRead) {
     Send(child, "create 1,1+3,3\n");
     const Ending ending = Finish(child);
     EXPECT_EQ(ending.status, row.status);
-    EXPECT_EQ(ending.errors, "");
+    EXPECT_EQ(ending.errors, row.errors);
     if (row.printed.ends_with("...")) {
         const std::string start = row.printed.substr(0, row.printed.size() - 3);
         EXPECT_EQ(child.output.substr(0, start.size()), start);
@@ -79,27 +81,44 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Command_line{"help", RECTWORLD_PROGRAM, {"--help"}, 0, "Usage: rectworld" + HELP_LINE},
         Command_line{"version", RECTWORLD_PROGRAM, {"--version"}, 0, "rectworld" + VERSION_LINE},
+        Command_line{"short_help", RECTWORLD_PROGRAM, {"-h"}, 0, "Usage: rectworld" + HELP_LINE},
+        // A usage error is told on standard error alone.
         Command_line{"an_unknown_option",
                      RECTWORLD_PROGRAM,
-                     {"-h"},
+                     {"--bogus"},
                      2,
-                     "rectworld: unknown argument '-h'\n"
+                     "",
+                     "rectworld: unknown argument '--bogus'\n"
                      "Try 'rectworld --help' for more information.\n"},
         Command_line{"a_word",
                      RECTWORLD_PROGRAM,
                      {"create"},
                      2,
+                     "",
                      "rectworld: unknown argument 'create'\n"
                      "Try 'rectworld --help' for more information.\n"},
         Command_line{"an_option_and_more",
                      RECTWORLD_PROGRAM,
                      {"--version", "now"},
                      2,
+                     "",
                      "rectworld: unknown argument 'now'\n"
                      "Try 'rectworld --help' for more information.\n"},
+        // The usage, whole, and no scenario run after it.
         Command_line{"selftest_help",
                      RECTWORLD_SELFTEST_PROGRAM,
                      {"--help"},
+                     0,
+                     "Usage: rectworld_selftest [--help | --version]\n"
+                     "Runs four fixed scenarios against rectworld's core and prints what the\n"
+                     "core prints, then a verdict for each. It reads no input. The manual:\n"
+                     "man 6 rectworld_selftest.\n"
+                     "\n"
+                     "  -h, --help  show this text and exit\n"
+                     "  --version   show the version and exit\n"},
+        Command_line{"selftest_short_help",
+                     RECTWORLD_SELFTEST_PROGRAM,
+                     {"-h"},
                      0,
                      "Usage: rectworld_selftest" + HELP_LINE},
         Command_line{"selftest_version",
@@ -111,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                      RECTWORLD_SELFTEST_PROGRAM,
                      {"--verbose"},
                      2,
+                     "",
                      "rectworld_selftest: unknown argument '--verbose'\n"
                      "Try 'rectworld_selftest --help' for more information.\n"}),
     Row_name<Command_line>);
@@ -246,6 +266,75 @@ TEST(StreamFaults, EachIsToldOnStandardErrorWithStatusOne) {
         }
     }
 }
+
+// What an option's answer is written into, and the fault its write meets.
+enum class Sink { FULL, SEALED, CLOSED };
+
+struct Answer_fault {
+    const char *name;
+    const char *program;
+    const char *option;
+    Sink sink;
+    std::string errors;
+};
+
+void PrintTo(const Answer_fault &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class OptionsIntoABrokenOutput : public testing::TestWithParam<Answer_fault> {};
+
+// An answer that cannot be written is no answer: the fault is told, as it
+// is, with status 1.
+TEST_P(OptionsIntoABrokenOutput, TellTheFaultWithStatusOne) {
+    const Answer_fault &row = GetParam();
+    Launch_options options = Plain_run(row.program);
+    options.arguments = {row.option};
+    int fd = -1;
+    switch (row.sink) {
+    case Sink::FULL:
+        fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        break;
+    case Sink::SEALED:
+        // A file that refuses every write with EPERM.
+        fd = memfd_create("sealed", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+        ASSERT_EQ(fcntl(fd, F_ADD_SEALS, F_SEAL_WRITE), 0);
+        break;
+    case Sink::CLOSED:
+        break;
+    }
+    options.output = row.sink == Sink::CLOSED ? Stream::CLOSED : Stream::GIVEN;
+    options.output_fd = fd;
+    Child child = Launch(options);
+    const Ending ending = Finish(child);
+    if (fd >= 0) {
+        close(fd);
+    }
+    EXPECT_EQ(ending.status, 1);
+    EXPECT_EQ(ending.errors, row.errors);
+}
+
+const std::string NO_SPACE = ": write error: No space left on device\n";
+const std::string NOT_PERMITTED = ": write error: Operation not permitted\n";
+const std::string BAD_DESCRIPTOR = ": write error: Bad file descriptor\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    EitherProgram, OptionsIntoABrokenOutput,
+    testing::Values(Answer_fault{"help_full", RECTWORLD_PROGRAM, "--help", Sink::FULL,
+                                 "rectworld" + NO_SPACE},
+                    Answer_fault{"version_full", RECTWORLD_PROGRAM, "--version", Sink::FULL,
+                                 "rectworld" + NO_SPACE},
+                    Answer_fault{"help_sealed", RECTWORLD_PROGRAM, "--help", Sink::SEALED,
+                                 "rectworld" + NOT_PERMITTED},
+                    Answer_fault{"version_closed", RECTWORLD_PROGRAM, "--version", Sink::CLOSED,
+                                 "rectworld" + BAD_DESCRIPTOR},
+                    Answer_fault{"selftest_help_full", RECTWORLD_SELFTEST_PROGRAM, "--help",
+                                 Sink::FULL, "rectworld_selftest" + NO_SPACE},
+                    Answer_fault{"selftest_version_sealed", RECTWORLD_SELFTEST_PROGRAM, "--version",
+                                 Sink::SEALED, "rectworld_selftest" + NOT_PERMITTED},
+                    Answer_fault{"selftest_help_closed", RECTWORLD_SELFTEST_PROGRAM, "-h",
+                                 Sink::CLOSED, "rectworld_selftest" + BAD_DESCRIPTOR}),
+    Row_name<Answer_fault>);
 
 // A reader that takes a little of the output and goes away, with 200,000
 // commands waiting on standard input: a creation and a deletion in turn,
