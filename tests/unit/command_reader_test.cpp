@@ -64,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"x_missing", "create ,,+3,3", BAD_X},
         Refusal{"x_not_a_number", "create abc,1+3,3", BAD_X},
         Refusal{"x_below_32_bits", "create -" + NINES + ",1+3,3", BAD_X},
+        // A number is its digits: a point or the character after '9' is none.
+        Refusal{"x_point_then_digit", "create .5,1+3,3", BAD_X},
+        Refusal{"x_colon_alone", "create :,1+3,3", BAD_X},
         Refusal{"delete_x_zero", "delete 0,5", BAD_X},
         Refusal{"y_missing", "create 1+3,3", MISSING_Y},
         Refusal{"delete_y_missing", "delete 5", MISSING_Y},
@@ -95,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"p_leading_zero", "moveright 5,5+05", SURPLUS},
         Refusal{"p_with_comma", "moveleft 5,5+3,4", SURPLUS},
         Refusal{"p_second_plus", "moveright 5,5+3++", SURPLUS},
-        Refusal{"p_beyond_32_bits", "moveright 5,5+" + NINES, SURPLUS}),
+        Refusal{"p_beyond_32_bits", "moveright 5,5+" + NINES, SURPLUS},
+        Refusal{"p_then_a_control_byte", "moveright 5,1+3\x01", SURPLUS}),
     Row_name<Refusal>);
 
 // A line with several faults gets the message of the check that runs first:
@@ -156,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Accepted{"plus_sign_number", "create +5,1+3,3", {'c', 5, 1, 3, 3, 0}},
                     Accepted{"repeated_commas", "create 1,,2+3,,4,", {'c', 1, 2, 3, 4, 0}},
                     Accepted{"letters_after_digits", "create 3abc,1+3x,3y", {'c', 3, 1, 3, 3, 0}},
+                    Accepted{"colon_after_a_digit", "create 1:,1+3:,3", {'c', 1, 1, 3, 3, 0}},
                     Accepted{"tab_before_number", "create  +7,2+\t4,3", {'c', 7, 2, 4, 3, 0}},
                     Accepted{"delete", "delete 1,1", {'d', 1, 1, -7, -7, -7}},
                     Accepted{"delete_trailing_plus", "delete 1,1+", {'d', 1, 1, -7, -7, -7}},
