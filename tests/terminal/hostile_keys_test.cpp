@@ -244,10 +244,11 @@ INSTANTIATE_TEST_SUITE_P(
                 VI,
                 {{"create 1,1+3,3\r", PROMPT_LINE, 2}, {"\x1b/cre\x03", PROMPT_LINE, 3}},
                 "never shown"},
+        // (A byte left in the line would make the move's distance a surplus.)
         Session{"a_byte_of_no_character_in_a_search",
                 "",
-                {{"create 1,1+3,3\x12\xff\x07\r", "X1X", 1}},
-                "never shown"},
+                {{"create 1,1+3,3\r", "X1X", 1}, {"moveright 1,1+3\x12\xff\x07\r", PROMPT_LINE, 3}},
+                "more arguments than the necessary"},
         // Every completing command is the program's own.
         Session{"old_menu_complete_completes_a_command_word",
                 "\"\\C-xm\": old-menu-complete\n",
