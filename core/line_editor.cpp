@@ -1241,6 +1241,9 @@ static void Include(char *arguments, const Including *outer, int depth) {
     Read_settings(arguments, outer, depth + 1);
 }
 
+// Whether the refusal of vi's keys has been told: once in a run.
+static bool told_of_vi = false;
+
 // The longest line of settings that is read; no setting needs as much.
 static constexpr std::size_t LONGEST_SETTING = 4096;
 
@@ -1462,6 +1465,8 @@ static const struct {
     {rl_vi_complete, Complete_word},
     {rl_delete_or_show_completions, Delete_or_list},
     {rl_clear_screen, Clear_and_draw_again},
+    // No command switches to vi's keys (see Read_user_settings).
+    {rl_vi_editing_mode, Do_nothing},
     {rl_vi_delete_to, Vi_delete_to},
     {rl_vi_change_to, Vi_change_to},
     {rl_vi_yank_to, Vi_yank_to},
@@ -1502,6 +1507,14 @@ static void Read_user_settings() {
     }
     for (const auto &setting : ENFORCED_SETTINGS) {
         rl_variable_bind(setting[0], setting[1]);
+    }
+    // readline 8.2's vi keys still lose memory and can stop answering in
+    // ways the program cannot mend from outside (the key fuzzer finds them
+    // within seconds): the settings' vi is refused, once, aloud.
+    if (rl_editing_mode == VI_MODE) {
+        rl_variable_bind("editing-mode", "emacs");
+        Tell_once(&told_of_vi, "(vi's keys are not offered here: readline's vi mode can lose "
+                               "memory or hang; emacs's keys are used)");
     }
     for (const char *name : TOP_KEYMAPS) {
         for (const char *marker : PASTE_MARKERS) {
@@ -1592,6 +1605,7 @@ bool Open_line_editor() {
         return false;
     }
     told_of_a_long_line = false;
+    told_of_vi = false;
     // The program's history size, which the user's settings may change.
     using_history();
     stifle_history(HISTORY_SIZE);

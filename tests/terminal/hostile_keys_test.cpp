@@ -214,8 +214,17 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"vi_ctrl_c_with_r_pending",
                 VI,
                 {{"abc\x1b"
-                  "r\x03",
+                  "rx\x03",
                   "^C\r\n" + PROMPT_LINE}}},
+        // While readline's vi keys can lose memory or hang, vi is refused,
+        // once, and emacs's keys are used: the rows above play vi's keys on them.
+        Session{"vi_is_refused_aloud",
+                VI,
+                {{"",
+                  "(vi's keys are not offered here: readline's vi mode can lose memory or "
+                  "hang; emacs's keys are used)",
+                  1},
+                 {"\x18\x12", ""}}},
         Session{"vi_ctrl_c_with_m_pending",
                 VI,
                 {{"abc\x1b"
