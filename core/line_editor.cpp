@@ -528,11 +528,12 @@ static bool Typed_into_the_line(unsigned char byte) {
 }
 
 // readline 8.2 loses what it keeps to undo the typing of a non-incremental
-// search's text (Alt-P) when the search is given up, by Ctrl-G or by
-// Backspace with nothing left to erase: it is freed just before such a key.
+// search's text (Alt-P) when the search is given up, by Ctrl-G, by
+// Backspace with nothing left to erase, or by the end of the input (a
+// hang-up with SIGHUP ignored): it is freed just before such a key.
 static void Before_key(int key) {
     const bool gives_up =
-        key == CTRL('G') || ((key == CTRL('H') || key == RUBOUT) && rl_point == 0);
+        key == CTRL('G') || key == EOF || ((key == CTRL('H') || key == RUBOUT) && rl_point == 0);
     if (RL_ISSTATE(RL_STATE_NSEARCH) && gives_up) {
         rl_free_undo_list();
     }

@@ -357,4 +357,60 @@ INSTANTIATE_TEST_SUITE_P(
                     Ending_signal{"abrt", SIGABRT}),
     Row_name<Ending_signal>);
 
+// Under valgrind at a terminal: the start (the keymaps read whole), searches
+// left in every way, a history walk, completion and the settings read again,
+// in the user's locale and in the C locale, where readline's search once read
+// memory it had not set. Any error or byte lost fails the run.
+// A locale and the name of its row.
+struct Locale {
+    const char *name;
+    const char *setting;
+};
+
+void PrintTo(const Locale &locale, std::ostream *out) {
+    *out << locale.name;
+}
+
+class UnderValgrind : public testing::TestWithParam<Locale> {};
+
+TEST_P(UnderValgrind, ASessionLosesNothingAndReadsNothingUnset) {
+    REQUIRE_EDITING();
+    if (*RECTWORLD_VALGRIND == '\0') {
+        GTEST_SKIP() << "no valgrind for this build";
+    }
+    Launch_options options = Person_options({"NO_COLOR=1", GetParam().setting});
+    options.ignore_sighup = true;
+    Under_valgrind(options, RECTWORLD_VALGRIND);
+    Child child = Launch(options);
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE, 20 * PATIENCE)) << "no prompt under valgrind";
+    ASSERT_TRUE(Converse(child, {{"create 1,1+3,3\r", PROMPT_LINE, 2},
+                                 {"\x1bp"
+                                  "cr\x03",
+                                  PROMPT_LINE, 3},
+                                 {"\x12"
+                                  "cr\x07\x15",
+                                  ""},
+                                 {"\x12"
+                                  "cr\x1b[C\x15",
+                                  ""},
+                                 {"\x1b[Ax\x1b[B\x1b[A\x15", ""},
+                                 {"mo\t\t\x15\x18\x12", ""},
+                                 {"\x1bp"
+                                  "cre\x07\x07",
+                                  ""}}));
+    // A search left open when the terminal hangs up, with SIGHUP ignored
+    // so that the program ends by its own way out, the failed read.
+    Send(child, "\x1bp"
+                "cr");
+    usleep(500000);
+    Hang_up(child);
+    const Ending ending = Finish(child);
+    EXPECT_EQ(ending.status, 1) << ending.errors;
+    EXPECT_EQ(ending.errors, "rectworld: error reading standard input: Input/output error\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, UnderValgrind,
+                         testing::Values(Locale{"utf8", "LC_ALL=C.UTF-8"}, Locale{"c", "LC_ALL=C"}),
+                         Row_name<Locale>);
+
 } // namespace

@@ -311,13 +311,16 @@ bool Play_case(const Case &steps, std::chrono::steady_clock::time_point end) {
     }
     EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));
     const Ending ending = Finish(child);
-    // Ctrl-C twice at an empty prompt ends the program, as an interrupt.
-    bool interrupts = false;
+    // Ctrl-C twice at an empty prompt ends the program, as an interrupt,
+    // wherever the two come: in one burst or in two.
+    std::size_t interrupts = 0;
     for (const std::string &step : steps) {
-        interrupts = interrupts || (step.starts_with("keys ") &&
-                                    From_hex(step.substr(5)).find('\x03') != std::string::npos);
+        if (step.starts_with("keys ")) {
+            const std::string keys = From_hex(step.substr(5));
+            interrupts += static_cast<std::size_t>(std::count(keys.begin(), keys.end(), '\x03'));
+        }
     }
-    if (!(ended && interrupts && ending.status == 128 + SIGINT)) {
+    if (!(interrupts >= 2 && ending.status == 128 + SIGINT)) {
         EXPECT_EQ(ending.status, 0);
     }
     EXPECT_EQ(ending.errors, "");
