@@ -298,6 +298,17 @@ static void Fit_screen() {
     rl_set_screen_size(rows, columns);
 }
 
+// Fits readline's screen to the window, and the prompt to the screen: readline
+// lays the prompt out (where its lines wrap) when it is set, and with the
+// layout of another width its redisplay of a line holding a tab computes a
+// copy of negative size. A search shows a prompt of its own, left as it is.
+static void Fit_prompt_and_screen() {
+    Fit_screen();
+    if (RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH) == 0) {
+        rl_set_prompt(line_prompt);
+    }
+}
+
 // Acts on the signals noted since the last key, while a line is edited: a
 // continue takes the terminal again and draws the line anew where the shell
 // left the cursor, a resize redraws it for the new width. A program in the
@@ -310,7 +321,7 @@ static void Act_on_signals() {
         noted.continued = 0;
         noted.window_changed = 0;
         Take_terminal();
-        Fit_screen();
+        Fit_prompt_and_screen();
         if (noted.stop_seen == 0) {
             rl_crlf();
         }
@@ -320,7 +331,7 @@ static void Act_on_signals() {
     }
     noted.window_changed = 0;
     rl_clear_visible_line();
-    Fit_screen();
+    Fit_prompt_and_screen();
     rl_forced_update_display();
 }
 
@@ -528,12 +539,14 @@ static bool Typed_into_the_line(unsigned char byte) {
 }
 
 // readline 8.2 loses what it keeps to undo the typing of a non-incremental
-// search's text (Alt-P) when the search is given up, by Ctrl-G, by
+// search's text (Alt-P) when the search ends: given up by Ctrl-G, by
 // Backspace with nothing left to erase, or by the end of the input (a
-// hang-up with SIGHUP ignored): it is freed just before such a key.
+// hang-up with SIGHUP ignored), and run by Enter with its text erased (it
+// searches for the last text then). It is freed just before such a key;
+// Enter frees it anyway where readline does not lose it.
 static void Before_key(int key) {
-    const bool gives_up =
-        key == CTRL('G') || key == EOF || ((key == CTRL('H') || key == RUBOUT) && rl_point == 0);
+    const bool gives_up = key == CTRL('G') || key == EOF || key == '\r' || key == '\n' ||
+                          ((key == CTRL('H') || key == RUBOUT) && rl_point == 0);
     if (RL_ISSTATE(RL_STATE_NSEARCH) && gives_up) {
         rl_free_undo_list();
     }
