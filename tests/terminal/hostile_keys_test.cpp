@@ -16,6 +16,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
 namespace {
 
 // vi's keys, with an Esc read alone once 20 ms pass without another key:
@@ -258,7 +263,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {{"create 1,1+3,3\r", "X1X", 1}, {"moveright 1,1+3\x12\xff\x07\r", PROMPT_LINE, 3}},
                 "more arguments than the necessary"},
-        // Every completing command is the program's own.
+        // Every completing command is the program's own, wherever it is bound.
+        Session{"delete_char_or_list_completes_at_the_end",
+                "\"\\C-d\": delete-char-or-list\n",
+                {{"c\x04"
+                  "1,1+3,3\r",
+                  "X1X", 1}}},
         Session{"old_menu_complete_completes_a_command_word",
                 "\"\\C-xm\": old-menu-complete\n",
                 {{"\x18m"
@@ -412,5 +422,65 @@ TEST_P(UnderValgrind, ASessionLosesNothingAndReadsNothingUnset) {
 INSTANTIATE_TEST_SUITE_P(Locales, UnderValgrind,
                          testing::Values(Locale{"utf8", "LC_ALL=C.UTF-8"}, Locale{"c", "LC_ALL=C"}),
                          Row_name<Locale>);
+
+// ---- Events of the terminal and the process ----
+
+TEST(Events, AHangUpAtItsDefaultEndsTheRunAsSighupDoes) {
+    REQUIRE_EDITING();
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
+    Send(child, "create 1,1");
+    ASSERT_TRUE(Read_until(child, "1,1", PATIENCE));
+    Hang_up(child);
+    const Ending ending = Finish(child);
+    EXPECT_EQ(ending.status, 128 + SIGHUP);
+    EXPECT_EQ(ending.errors, "");
+}
+
+// An idle prompt waits for a key: it takes next to no processor time.
+TEST(Events, AnIdlePromptUsesNoProcessorTime) {
+    REQUIRE_EDITING();
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
+    const long before = Cpu_ticks(child.pid);
+    usleep(2000000);
+    // Ticks are hundredths of a second: 5 is 2.5% of the two seconds.
+    EXPECT_LT(Cpu_ticks(child.pid) - before, 5);
+    Expect_clean_exit(child);
+}
+
+// Standard output a second terminal, which hangs up: the next picture's
+// write fails, and that is told with status 1.
+TEST(Events, AnOutputTerminalThatHangsUpIsAWriteError) {
+    REQUIRE_EDITING();
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    // The program must hold no master of its own, or it never hangs up.
+    ASSERT_EQ(fcntl(master, F_SETFD, FD_CLOEXEC), 0);
+    Launch_options options = Person_options({"NO_COLOR=1"});
+    options.output = Stream::GIVEN;
+    options.output_fd = slave;
+    Child child = Launch(options);
+    close(slave);
+    // The first prompt comes on the second terminal.
+    std::string shown;
+    for (int tries = 0; tries < 200 && shown.find(PROMPT_LINE) == std::string::npos; ++tries) {
+        char bytes[4096];
+        pollfd ready{master, POLLIN, 0};
+        if (poll(&ready, 1, 20) > 0) {
+            const ssize_t got = read(master, bytes, sizeof bytes);
+            if (got > 0) {
+                shown.append(bytes, static_cast<std::size_t>(got));
+            }
+        }
+    }
+    ASSERT_NE(shown.find(PROMPT_LINE), std::string::npos) << testing::PrintToString(shown);
+    close(master);
+    Send(child, "create 1,1+3,3\r");
+    const Ending ending = Finish(child);
+    EXPECT_EQ(ending.status, 1);
+    EXPECT_EQ(ending.errors, "rectworld: write error: Input/output error\n");
+}
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -168,20 +169,6 @@ TEST(Window, AResizeRedrawsTheLineWithThePromptsLastLineOnly) {
     Expect_clean_exit(child);
 }
 
-bool Wait_for_state(pid_t pid, char state) {
-    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        const std::size_t close = text.rfind(')');
-        if (close != std::string::npos && close + 2 < text.size() && text[close + 2] == state) {
-            return true;
-        }
-        usleep(10000);
-    }
-    return false;
-}
-
 // Starts rectworld at its prompt and types half a creation, "create 1,1",
 // which "+3,3" and Enter make whole. Returns whether the keys were shown.
 bool Start_with_half_a_line(Child &child) {
@@ -271,6 +258,11 @@ TEST(Stops, InTheBackgroundTheProgramLeavesTheShellsTerminalAlone) {
     ASSERT_TRUE(
         Converse(shell, {{"", PROMPT_LINE}, {"create 1,1", "1,1"}, {"\x1a", "read-now", 1}}));
     const std::size_t backgrounded = shell.output.find("stopped-once");
+    // In the background it stops as soon as it would read (on the
+    // terminal's input), rather than running.
+    const pid_t program = std::atoi(Children_of(shell.pid).c_str());
+    ASSERT_GT(program, 0);
+    EXPECT_TRUE(Wait_for_state(program, 'T')) << "not stopped in the background";
     // Enter for the shell's read: the program in the background, woken by
     // it, stops on the terminal's input and takes nothing of it.
     Send(shell, "typed for the shell\r");

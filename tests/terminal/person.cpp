@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include <pty.h>
 #include <unistd.h>
@@ -112,4 +113,41 @@ Work_folder::Work_folder() {
 
 Work_folder::~Work_folder() {
     std::system(("rm -rf " + path).c_str());
+}
+
+std::string Children_of(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                       "/children");
+    std::string children;
+    std::getline(file, children);
+    return children;
+}
+
+bool Wait_for_state(pid_t pid, char state) {
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::size_t close = text.rfind(')');
+        if (close != std::string::npos && close + 2 < text.size() && text[close + 2] == state) {
+            return true;
+        }
+        usleep(10000);
+    }
+    return false;
+}
+
+long Cpu_ticks(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    // After the name: state (3), ..., utime (14) and stime (15).
+    for (int at = 3; at <= 15 && fields >> field; ++at) {
+        if (at >= 14) {
+            ticks += std::atol(field.c_str());
+        }
+    }
+    return ticks;
 }

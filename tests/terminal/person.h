@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
 #include <termios.h>
 
 // The prompt's last line, which the editor draws; a terminal ends lines with CR LF.
@@ -84,6 +85,16 @@ testing::AssertionResult Same_modes(const termios &modes, const termios &expecte
 // Reads the child's output until no one holds its terminal any more (the
 // program has ended), and returns the modes it left the terminal in.
 termios Modes_left(Child &child);
+
+// The children of process `pid`, as /proc lists them.
+std::string Children_of(pid_t pid);
+
+// Waits up to PATIENCE for process `pid` to be in `state` ('T', stopped, say),
+// as /proc tells it. Returns whether it came.
+bool Wait_for_state(pid_t pid, char state);
+
+// The processor time that process `pid` has used, in clock ticks.
+long Cpu_ticks(pid_t pid);
 
 // A folder of the test's own, removed with everything in it at the end.
 struct Work_folder {

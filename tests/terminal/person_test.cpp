@@ -118,15 +118,6 @@ INSTANTIATE_TEST_SUITE_P(Shrinks, ShrinkingWindow,
                                          Shrink{"line_of_2000_window_of_23_rows", 2000, 23}),
                          Row_name<Shrink>);
 
-// The children of process `pid`, as /proc lists them.
-std::string Children_of(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
-                       "/children");
-    std::string children;
-    std::getline(file, children);
-    return children;
-}
-
 // A shell on the terminal that runs rectworld, as a person's shell does,
 // with the terminal's settings before and after, rectworld's standard error
 // and its status written in `work`; `before` and `after` are more for the
@@ -379,6 +370,51 @@ TEST(Person, CtrlLClearsTheScreenAndDrawsTheWorldAgain) {
     Expect_clean_exit(child);
 }
 
+// The picture that a command which changes nothing prints (a deletion in an
+// empty world), for comparison: the world as a turn draws it.
+std::vector<std::string> Picture_of_a_turn(Child &child) {
+    child.output.clear();
+    Play(child, "delete 80,25\r");
+    return Last_picture(FULL_PROMPT + child.output);
+}
+
+// Ctrl-L at the first prompt, and after a resize, draws the world as a turn
+// would: its style for the window, rulers and colours, the empty world.
+TEST(Person, CtrlLDrawsTheWorldAsATurnDoesFromTheFirstPrompt) {
+    REQUIRE_EDITING();
+    Child child = Start_person({}, 200, 50);
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    for (const int columns : {200, 100}) {
+        if (columns != 200) {
+            Resize(child, 50, static_cast<unsigned short>(columns));
+        }
+        child.output.clear();
+        Send(child, "\x0c");
+        ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE))
+            << testing::PrintToString(child.output);
+        const std::vector<std::string> drawn = Last_picture(FULL_PROMPT + child.output);
+        const std::vector<std::string> turn = Picture_of_a_turn(child);
+        ASSERT_EQ(drawn.size(), 27u) << columns;
+        EXPECT_EQ(drawn, turn) << columns;
+        EXPECT_EQ(drawn[0].find('+'), std::string::npos) << "cells that hold nothing";
+    }
+    Expect_clean_exit(child);
+}
+
+// A character of three bytes typed last is shown before Enter, and is in
+// the line run.
+TEST(Person, AMultiByteCharacterTypedLastIsShownAtOnce) {
+    REQUIRE_EDITING();
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child, {"NO_COLOR=1", "LC_ALL=C.UTF-8"}));
+    Send(child, "create 1,1+3,3\xe2\x82\xac");
+    EXPECT_TRUE(Read_until(child, "3,3\xe2\x82\xac", PATIENCE))
+        << testing::PrintToString(child.output);
+    ASSERT_TRUE(Play(child, "\r"));
+    EXPECT_NE(child.output.find("X 1 X"), std::string::npos);
+    Expect_clean_exit(child);
+}
+
 TEST(Person, ThePictureFitsTheWindowAndABlankLineBringsThePromptBack) {
     REQUIRE_EDITING();
     Child child = Start_person({}, 80, 40);
@@ -457,7 +493,11 @@ INSTANTIATE_TEST_SUITE_P(
         Keys{"linux_console_f1_inserts_nothing", "create 1,1\x1b[[A+3,3"},
         Keys{"xterm_f1_inserts_nothing", "create 1,1\x1bOP+3,3"},
         Keys{"ctrl_s_freezes_nothing", "\x13\x07"
-                                       "create 1,1+3,3"}),
+                                       "create 1,1+3,3"},
+        // Undo (Ctrl-_) after a motion and a deletion, and after Ctrl-G.
+        Keys{"undo_after_a_motion_and_a_deletion", "create 1,1+3,3\x01\x0b\x1f"},
+        Keys{"undo_after_ctrl_g", "create 1,1+3,3\x01\x0b\x07\x1f"},
+        Keys{"undo_of_a_backspace_after_a_motion", "create 1,1+3,3\x02\x7f\x1f"}),
     Row_name<Keys>);
 
 // What Tab shows under the line, the line itself left as it was.
