@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -152,6 +153,41 @@ TEST_F(Picture, EveryIdHasAColourOfItsOwnAsAWellFormedAttribute) {
     EXPECT_EQ(ids.size(), 10u) << testing::PrintToString(label_row);
     EXPECT_EQ(colours.size(), 10u) << testing::PrintToString(label_row);
 }
+
+// Each id's colour, as a table: red, green, yellow, blue, magenta, cyan,
+// then bright red, green, blue and magenta.
+struct Id_colour {
+    const char *name;
+    std::int32_t id;
+    std::string attributes;
+};
+
+void PrintTo(const Id_colour &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class IdColours : public World, public testing::WithParamInterface<Id_colour> {};
+
+TEST_P(IdColours, ColourTheLabelAndTheInside) {
+    Place(1, 1, 4, 3, GetParam().id);
+    Set_picture_style(Picture_style{true, false});
+    const std::string coloured = Picture_of(list);
+    Set_picture_style(Picture_style{false, false});
+    const std::string middle = coloured.substr(0, coloured.rfind('\n'));
+    const std::string label_row = middle.substr(middle.rfind('\n') + 1);
+    const std::string expected =
+        "\x1b[0;1mX " + GetParam().attributes + std::to_string(GetParam().id) + " + \x1b[0;1mX ";
+    EXPECT_EQ(label_row.substr(0, expected.size()), expected) << testing::PrintToString(label_row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachId, IdColours,
+    testing::Values(Id_colour{"id_0", 0, "\x1b[0;31m"}, Id_colour{"id_1", 1, "\x1b[0;32m"},
+                    Id_colour{"id_2", 2, "\x1b[0;33m"}, Id_colour{"id_3", 3, "\x1b[0;34m"},
+                    Id_colour{"id_4", 4, "\x1b[0;35m"}, Id_colour{"id_5", 5, "\x1b[0;36m"},
+                    Id_colour{"id_6", 6, "\x1b[0;91m"}, Id_colour{"id_7", 7, "\x1b[0;92m"},
+                    Id_colour{"id_8", 8, "\x1b[0;94m"}, Id_colour{"id_9", 9, "\x1b[0;95m"}),
+    Row_name<Id_colour>);
 
 TEST_F(Picture, TheNarrowPictureIsThePlainOneWithoutTheSpaceOfEachCell) {
     Place(1, 1, 4, 3, 7);
