@@ -20,7 +20,7 @@ static const Program_description RECTWORLD = {
     "A console world of up to 10 labelled rectangles, each falling until it\n"
     "rests on the floor or on another one. Commands are read from standard\n"
     "input, one a line (type help at the prompt for the list); the world is\n"
-    "printed after each one. The manual: man 6 rectworld.\n",
+    "printed after each accepted command. The manual: man 6 rectworld.\n",
 };
 
 // The world, at file scope for Ctrl-L, which draws it again from inside the

@@ -1,7 +1,7 @@
 /*
 ** The manual pages as installed: each formats with groff without a warning,
-** and names every command word and, in its EXIT STATUS section, every exit
-** status of its program.
+** within 80 columns, and names every command word and, in its EXIT STATUS
+** section, every exit status of its program.
 */
 #include "launcher.h"
 #include "row_name.h"
@@ -43,8 +43,14 @@ TEST_P(Manual, FormatsCleanlyAndNamesEveryCommandAndStatus) {
     const Ran check = Groff({"-man", "-ww", "-z", page.path});
     EXPECT_EQ(check.status, 0);
     EXPECT_EQ(check.errors, "") << "warnings";
-    const Ran formatted = Groff({"-man", "-Tascii", "-P-cbou", page.path});
+    // As man lays it out for a window of 80 columns.
+    const Ran formatted = Groff({"-man", "-Tascii", "-P-cbou", "-rLL=78n", page.path});
     const std::string &text = formatted.output;
+    std::size_t line_start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         line_start = end + 1, end = text.find('\n', line_start)) {
+        EXPECT_LE(end - line_start, 80u) << text.substr(line_start, end - line_start);
+    }
     for (const std::string &word : page.words) {
         EXPECT_TRUE(std::regex_search(text, std::regex("[^a-z]" + word + "[^a-z]"))) << word;
     }
