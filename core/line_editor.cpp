@@ -668,6 +668,81 @@ static int Typed_line(int, int) {
     return 0;
 }
 
+// Alt-. and Alt-_ (yank-last-arg), Alt-Ctrl-Y (yank-nth-arg): a word of an
+// earlier line put in at the cursor. readline 8.2's own read past the end of
+// a history line while splitting it into words, so the program splits them
+// itself, at blanks, as its commands are split. Alt-. again right after
+// takes the word from the line before instead.
+static struct {
+    int back;  // how many lines back the word came from
+    int start; // where the word put in lies in the line
+    int end;
+} yank;
+
+// The word `index` of `line` (0 the first; below 0 counted from the end),
+// as its start in *start and its size; a size of -1 where there is none.
+static int Word_of(const char *line, int index, const char **start) {
+    const char *words[128];
+    int sizes[128];
+    int count = 0;
+    for (const char *c = line; *c != '\0' && count < 128;) {
+        while (Is_space(static_cast<unsigned char>(*c))) {
+            ++c;
+        }
+        if (*c == '\0') {
+            break;
+        }
+        words[count] = c;
+        while (*c != '\0' && !Is_space(static_cast<unsigned char>(*c))) {
+            ++c;
+        }
+        sizes[count] = static_cast<int>(c - words[count]);
+        ++count;
+    }
+    const int at = index < 0 ? count + index : index;
+    if (at < 0 || at >= count) {
+        return -1;
+    }
+    *start = words[at];
+    return sizes[at];
+}
+
+// Puts word `index` of the line `back` lines back in at the cursor, in place
+// of the word the last yank put in when `again`.
+static int Yank_word(int back, int index, bool again) {
+    const HIST_ENTRY *line = back >= 1 && back <= history_length
+                                 ? history_get(history_base + history_length - back)
+                                 : nullptr;
+    const char *word = nullptr;
+    const int size = line != nullptr ? Word_of(line->line, index, &word) : -1;
+    if (size < 0) {
+        rl_ding();
+        return 1;
+    }
+    char text[256];
+    std::snprintf(text, sizeof text, "%.*s", size, word);
+    rl_begin_undo_group();
+    if (again && yank.start <= yank.end && yank.end <= rl_end) {
+        rl_delete_text(yank.start, yank.end);
+        rl_point = yank.start;
+    }
+    yank.start = rl_point;
+    rl_insert_text(text);
+    yank.end = rl_point;
+    rl_end_undo_group();
+    yank.back = back;
+    return 0;
+}
+
+static int Yank_last_word(int count, int) {
+    const bool again = rl_last_func == Yank_last_word;
+    return Yank_word(again ? yank.back + 1 : 1, rl_explicit_arg != 0 ? count : -1, again);
+}
+
+static int Yank_nth_word(int count, int) {
+    return Yank_word(1, rl_explicit_arg != 0 ? count : 1, false);
+}
+
 // Ctrl-O: runs the line, and the next line starts as the one after it.
 static int Run_and_show_next(int, int key) {
     walk.next = walk.back > 0 ? history_base + history_length - walk.back + 1 : 0;
@@ -1470,6 +1545,8 @@ static const struct {
     {rl_beginning_of_history, Oldest_line},
     {rl_end_of_history, Typed_line},
     {rl_operate_and_get_next, Run_and_show_next},
+    {rl_yank_last_arg, Yank_last_word},
+    {rl_yank_nth_arg, Yank_nth_word},
     {rl_complete, Complete_word},
     {rl_possible_completions, Complete_word},
     {rl_insert_completions, Complete_word},

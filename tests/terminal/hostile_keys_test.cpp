@@ -263,6 +263,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {{"create 1,1+3,3\r", "X1X", 1}, {"moveright 1,1+3\x12\xff\x07\r", PROMPT_LINE, 3}},
                 "more arguments than the necessary"},
+        // Alt-. puts in the last word of the line before, and again of the
+        // line before that (readline's own once read past a line's end).
+        Session{"alt_dot_yanks_the_last_word",
+                "",
+                {{"x 1,1+3,3\r", PROMPT_LINE, 2},
+                 {"y 9,9\r", PROMPT_LINE, 3},
+                 {"create \x1b.\x1b.\r", "X1X", 1}},
+                "never shown"},
+        Session{"alt_ctrl_y_yanks_the_first_argument",
+                "",
+                {{"x 1,1+3,3\r", PROMPT_LINE, 2}, {"create \x1b\x19\r", "X1X", 1}},
+                "never shown"},
         // Every completing command is the program's own, wherever it is bound.
         Session{"delete_char_or_list_completes_at_the_end",
                 "\"\\C-d\": delete-char-or-list\n",
