@@ -25,7 +25,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "readline_private.h"
+#include "terminal/editor.h"
 
 #include <termcap.h>
 
@@ -43,58 +43,17 @@
 //   its getc function: its callback interface crashes when a key of an
 //   incremental search calls readline again from inside it.
 
-// How many of the session's lines Up and Down can reach, unless the user's
-// settings say otherwise (history-size).
-static constexpr int HISTORY_SIZE = 500;
-
 // The narrowest and lowest screen readline is told of: it divides by its
 // screen's size, and fails on a window of two columns and one row.
 static constexpr int FEWEST_COLUMNS = 10;
 static constexpr int FEWEST_ROWS = 2;
 
-// How deep a user's settings may include other files, and how many keys
-// a macro may type, itself and the macros it types, before it is a loop.
-static constexpr int INCLUDE_DEPTH = 10;
+// How many keys a macro may type, itself and the macros it types, before
+// it is a loop.
 static constexpr int MACRO_KEYS = 4096;
 
-// The keymaps a line is edited with: emacs's, and vi's insert and command keys.
-static const char *const TOP_KEYMAPS[] = {"emacs", "vi-insert", "vi-command"};
-
-// rl_editing_mode's value for vi's keys (readline's vi_mode).
-static constexpr int VI_MODE = 0;
-
-// There is one terminal, so its state is the file's: the modes found at the
-// opening, which every way out gives back; the quiet modes; and the modes
-// readline sets for a line, which hold while editing_now is set.
-static termios original_modes;
-static termios quiet_modes;
-static termios editing_modes;
-static volatile std::sig_atomic_t editing_now = 0;
-
-// What the signal handlers note, acted on where readline may be called.
-static struct {
-    volatile std::sig_atomic_t window_changed;
-    volatile std::sig_atomic_t continued;
-    // A stop that the program saw: the shell then moves the cursor to a
-    // line of its own before the program goes on.
-    volatile std::sig_atomic_t stop_seen;
-    // Ctrl-C (SIGINT), which cancels the line being typed.
-    volatile std::sig_atomic_t interrupted;
-} noted;
-
-// The session's own: whether it is open, the prompt (which must last), the
-// last line read (readline's, freed at the next read), the errno of a read
-// that failed (else 0), whether hints are dim, and what Ctrl-L draws.
-static bool open_now = false;
-static const char *line_prompt = "";
-static char *line_read = nullptr;
-static int read_error = 0;
-static bool dim_hints = false;
-static void (*draw_again)() = nullptr;
-// Once the terminal has ended or failed, nothing reads it again.
-static bool input_over = false;
-// Whether typed text is UTF-8, which readline then reads a character at a time.
-static bool utf8_text = false;
+Editor editor;
+Noted noted;
 
 // Whether the program is in the terminal's foreground, as far as it can
 // tell: a terminal that is not its controlling one has no background.
@@ -122,12 +81,13 @@ static void Put_raw(const char *text) {
 // picture cut short, and the cursor at the start of a line.
 static void Give_terminal_back() {
     Put_raw("\033[0m\r\n");
-    tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
+    tcsetattr(STDIN_FILENO, TCSANOW, &editor.modes.found);
 }
 
 // The modes the program holds the terminal in now.
 static void Take_terminal() {
-    tcsetattr(STDIN_FILENO, TCSANOW, editing_now != 0 ? &editing_modes : &quiet_modes);
+    tcsetattr(STDIN_FILENO, TCSANOW,
+              noted.editing_now != 0 ? &editor.modes.editing : &editor.modes.quiet);
 }
 
 // ---- Signals ----
@@ -162,9 +122,6 @@ static const int OTHER_ENDING_SIGNALS[] = {
     SIGPWR,  SIGSYS,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL,  SIGSEGV, SIGSTKFLT,
 };
 
-// Each signal's action before the opening, by number, given back at the end.
-static struct sigaction actions_before[NSIG];
-
 // The taken signals, which no handler of theirs is interrupted by.
 static sigset_t Taken_set() {
     sigset_t taken;
@@ -188,7 +145,7 @@ static void Set_action(int signal_number, void (*handler)(int)) {
 // The signal then reaches the action it had before the opening.
 static void On_ending_signal(int signal_number) {
     Give_terminal_back();
-    sigaction(signal_number, &actions_before[signal_number], nullptr);
+    sigaction(signal_number, &editor.actions_before[signal_number], nullptr);
     // Blocked until this handler returns, and then it ends the program.
     raise(signal_number);
 }
@@ -255,8 +212,8 @@ static void On_window_change(int) {
 // Gives `signal_number` the action `handler`, keeping the action it had; a
 // signal that was ignored stays ignored, as under nohup.
 static void Take_signal(int signal_number, void (*handler)(int)) {
-    sigaction(signal_number, nullptr, &actions_before[signal_number]);
-    if (actions_before[signal_number].sa_handler != SIG_IGN) {
+    sigaction(signal_number, nullptr, &editor.actions_before[signal_number]);
+    if (editor.actions_before[signal_number].sa_handler != SIG_IGN) {
         Set_action(signal_number, handler);
     }
 }
@@ -279,8 +236,9 @@ static void Take_signals() {
 }
 
 static void Give_signals_back() {
-    For_every_signal(
-        [](int number, void (*)(int)) { sigaction(number, &actions_before[number], nullptr); });
+    For_every_signal([](int number, void (*)(int)) {
+        sigaction(number, &editor.actions_before[number], nullptr);
+    });
 }
 
 // ---- The screen readline draws on ----
@@ -305,7 +263,7 @@ static void Fit_screen() {
 static void Fit_prompt_and_screen() {
     Fit_screen();
     if (RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH) == 0) {
-        rl_set_prompt(line_prompt);
+        rl_set_prompt(editor.session.prompt);
     }
 }
 
@@ -381,7 +339,7 @@ static short Wait_for_a_key() {
 // among the others: two in one write are two, and none is lost to a prefix
 // key that readline is reading the rest of.
 static int Signal_of_key(unsigned char key) {
-    if (editing_now == 0) {
+    if (noted.editing_now == 0) {
         return 0;
     }
     const struct {
@@ -389,7 +347,7 @@ static int Signal_of_key(unsigned char key) {
         int signal;
     } KEYS_OF_SIGNALS[] = {{VINTR, SIGINT}, {VQUIT, SIGQUIT}, {VSUSP, SIGTSTP}};
     for (const auto &key_of : KEYS_OF_SIGNALS) {
-        const cc_t given = original_modes.c_cc[key_of.slot];
+        const cc_t given = editor.modes.found.c_cc[key_of.slot];
         if (given != _POSIX_VDISABLE && given == key) {
             return key_of.signal;
         }
@@ -403,7 +361,7 @@ static int Signal_of_key(unsigned char key) {
 static void End_if_hung_up() {
     pollfd terminal{STDIN_FILENO, POLLIN, 0};
     if (poll(&terminal, 1, 0) > 0 && (terminal.revents & POLLHUP) != 0 &&
-        actions_before[SIGHUP].sa_handler != SIG_IGN) {
+        editor.actions_before[SIGHUP].sa_handler != SIG_IGN) {
         On_ending_signal(SIGHUP);
     }
 }
@@ -414,7 +372,7 @@ static void End_if_hung_up() {
 // took while the program was stopped then leaves no read waiting, and what
 // came meanwhile (a continue, a resize) is acted on at once.
 static int Read_byte() {
-    if (input_over) {
+    if (editor.session.input_over) {
         return EOF;
     }
     unsigned char key;
@@ -424,8 +382,8 @@ static int Read_byte() {
             return INTERRUPT;
         }
         if (events == 0) {
-            read_error = errno;
-            input_over = true;
+            editor.session.read_error = errno;
+            editor.session.input_over = true;
             return EOF;
         }
         const ssize_t got = read(STDIN_FILENO, &key, 1);
@@ -449,9 +407,9 @@ static int Read_byte() {
         }
         // The terminal has hung up: it says so, or has no key for a read that
         // it woke. Ctrl-D is a key of its own.
-        read_error = got < 0 ? errno : EIO;
+        editor.session.read_error = got < 0 ? errno : EIO;
         End_if_hung_up();
-        input_over = true;
+        editor.session.input_over = true;
         return EOF;
     }
 }
@@ -491,26 +449,17 @@ static bool Utf8_continues(const unsigned char *held, int count, unsigned char b
     return byte >= 0x80 && byte <= 0xbf;
 }
 
-// Keys read ahead: the bytes of one UTF-8 character, handed to readline in
-// turn, and the byte that broke a character off, read again after it.
-static struct {
-    unsigned char bytes[4];
-    int count;
-    int handed;
-} ahead;
-static int pushed_back = -1;
-
 static int Next_byte() {
-    const int byte = pushed_back;
-    pushed_back = -1;
+    const int byte = editor.keys.pushed_back;
+    editor.keys.pushed_back = -1;
     return byte >= 0 ? byte : Read_byte();
 }
 
 // Returns the first of `count` bytes, and hands readline the others next.
 static int Hand_over(const unsigned char *bytes, int count) {
-    std::memcpy(ahead.bytes, bytes, static_cast<std::size_t>(count));
-    ahead.count = count;
-    ahead.handed = 1;
+    std::memcpy(editor.keys.bytes, bytes, static_cast<std::size_t>(count));
+    editor.keys.count = count;
+    editor.keys.handed = 1;
     return bytes[0];
 }
 
@@ -561,19 +510,9 @@ static void Before_key(int key) {
 // of readline's own commands moves that place (a search, say), the program
 // takes the walk over before the next key.
 
-static struct {
-    int back; // how many lines back the line shown is; 0 is the line typed
-    // Each line's text as edited since the line began, or null where it is
-    // as it was, for the `room` lines nearest: the history itself stays as
-    // it is. The user's settings size the history, and may size it anew.
-    char **edited;
-    int room;
-    long next; // after Ctrl-O, the index (history_get's) to show next, or 0
-} walk;
-
 static const char *Text_of(int back) {
-    if (back < walk.room && walk.edited[back] != nullptr) {
-        return walk.edited[back];
+    if (back < editor.walk.room && editor.walk.edited[back] != nullptr) {
+        return editor.walk.edited[back];
     }
     // A line that settings read again have dropped from the history is empty.
     const HIST_ENTRY *line = back > 0 && back <= history_length
@@ -585,20 +524,20 @@ static const char *Text_of(int back) {
 // Makes room for the edits of the line `back` lines back; false when the
 // memory cannot be had.
 static bool Room_for(int back) {
-    if (back < walk.room) {
+    if (back < editor.walk.room) {
         return true;
     }
     const int room = back < 64 ? 64 : 2 * back;
-    auto *grown = static_cast<char **>(
-        Reallocate(walk.edited, static_cast<std::size_t>(room) * sizeof *walk.edited));
+    auto *grown = static_cast<char **>(Reallocate(
+        editor.walk.edited, static_cast<std::size_t>(room) * sizeof *editor.walk.edited));
     if (grown == nullptr) {
         return false;
     }
-    for (int i = walk.room; i < room; ++i) {
+    for (int i = editor.walk.room; i < room; ++i) {
         grown[i] = nullptr;
     }
-    walk.edited = grown;
-    walk.room = room;
+    editor.walk.edited = grown;
+    editor.walk.room = room;
     return true;
 }
 
@@ -615,29 +554,29 @@ static bool Keep(int back, const char *text) {
         return false;
     }
     std::memcpy(copy, text, size);
-    Release(walk.edited[back]);
-    walk.edited[back] = copy;
+    Release(editor.walk.edited[back]);
+    editor.walk.edited[back] = copy;
     return true;
 }
 
 // Forgets the edits of the lines from `first` back on.
 static void Forget_edits_from(int first) {
-    for (int back = first; back < walk.room; ++back) {
-        Release(walk.edited[back]);
-        walk.edited[back] = nullptr;
+    for (int back = first; back < editor.walk.room; ++back) {
+        Release(editor.walk.edited[back]);
+        editor.walk.edited[back] = nullptr;
     }
 }
 
 static void Forget_edits() {
     Forget_edits_from(0);
-    walk.back = 0;
+    editor.walk.back = 0;
 }
 
 // Shows the line `back` lines back, clamped to the history, keeping the
 // edits of the line it leaves. Does nothing when the memory cannot be had.
 static void Show_line(int back) {
     back = back < 0 ? 0 : back > history_length ? history_length : back;
-    if (back == walk.back || !Keep(walk.back, rl_line_buffer)) {
+    if (back == editor.walk.back || !Keep(editor.walk.back, rl_line_buffer)) {
         return;
     }
     rl_replace_line(Text_of(back), 1);
@@ -645,16 +584,16 @@ static void Show_line(int back) {
     const bool vi_command = rl_get_keymap() == vi_movement_keymap;
     rl_point = vi_command ? 0 : rl_end;
     rl_mark = 0;
-    walk.back = back;
+    editor.walk.back = back;
 }
 
 static int Previous_line(int count, int) {
-    Show_line(walk.back + count);
+    Show_line(editor.walk.back + count);
     return 0;
 }
 
 static int Next_line(int count, int) {
-    Show_line(walk.back - count);
+    Show_line(editor.walk.back - count);
     return 0;
 }
 
@@ -673,12 +612,6 @@ static int Typed_line(int, int) {
 // a history line while splitting it into words, so the program splits them
 // itself, at blanks, as its commands are split. Alt-. again right after
 // takes the word from the line before instead.
-static struct {
-    int back;  // how many lines back the word came from
-    int start; // where the word put in lies in the line
-    int end;
-} yank;
-
 // The word `index` of `line` (0 the first; below 0 counted from the end),
 // as its start in *start and its size; a size of -1 where there is none.
 static int Word_of(const char *line, int index, const char **start) {
@@ -722,21 +655,21 @@ static int Yank_word(int back, int index, bool again) {
     char text[256];
     std::snprintf(text, sizeof text, "%.*s", size, word);
     rl_begin_undo_group();
-    if (again && yank.start <= yank.end && yank.end <= rl_end) {
-        rl_delete_text(yank.start, yank.end);
-        rl_point = yank.start;
+    if (again && editor.yank.start <= editor.yank.end && editor.yank.end <= rl_end) {
+        rl_delete_text(editor.yank.start, editor.yank.end);
+        rl_point = editor.yank.start;
     }
-    yank.start = rl_point;
+    editor.yank.start = rl_point;
     rl_insert_text(text);
-    yank.end = rl_point;
+    editor.yank.end = rl_point;
     rl_end_undo_group();
-    yank.back = back;
+    editor.yank.back = back;
     return 0;
 }
 
 static int Yank_last_word(int count, int) {
     const bool again = rl_last_func == Yank_last_word;
-    return Yank_word(again ? yank.back + 1 : 1, rl_explicit_arg != 0 ? count : -1, again);
+    return Yank_word(again ? editor.yank.back + 1 : 1, rl_explicit_arg != 0 ? count : -1, again);
 }
 
 static int Yank_nth_word(int count, int) {
@@ -745,7 +678,8 @@ static int Yank_nth_word(int count, int) {
 
 // Ctrl-O: runs the line, and the next line starts as the one after it.
 static int Run_and_show_next(int, int key) {
-    walk.next = walk.back > 0 ? history_base + history_length - walk.back + 1 : 0;
+    editor.walk.next =
+        editor.walk.back > 0 ? history_base + history_length - editor.walk.back + 1 : 0;
     return rl_newline(1, key);
 }
 
@@ -753,8 +687,8 @@ static int Run_and_show_next(int, int key) {
 // history as it was, or after Ctrl-O as the line after the one run.
 static int Start_walk() {
     Forget_edits();
-    const long next = walk.next;
-    walk.next = 0;
+    const long next = editor.walk.next;
+    editor.walk.next = 0;
     if (next != 0) {
         Show_line(static_cast<int>(history_base + history_length - next));
     }
@@ -782,9 +716,9 @@ static void Take_over_the_walk() {
         }
         // The line the command left is kept as it was when it began.
         if (kept != nullptr) {
-            Keep(walk.back, kept->line);
+            Keep(editor.walk.back, kept->line);
         }
-        walk.back = history_length - place;
+        editor.walk.back = history_length - place;
         history_set_pos(history_length);
     }
     if (kept != nullptr) {
@@ -801,11 +735,6 @@ static void Take_over_the_walk() {
 // first key after it. A search given up then leaves its line with nothing to
 // undo, which is safe. The search's context, which readline 8.2 does not free
 // when the search is given up, is freed at the next key read outside one.
-static UNDO_LIST *undo_before_search = nullptr;
-
-// Whether the last key was read in an incremental search.
-static bool in_a_search = false;
-
 // At the first key of an incremental search, gives its context's character
 // bytes a value, where the context is the one readline 8.2 lays out.
 static void Start_search(bool *searching) {
@@ -825,15 +754,15 @@ static void Free_abandoned_search() {
     const HIST_ENTRY *kept = _rl_saved_line_for_history;
     if (RL_ISSTATE(RL_STATE_NSEARCH)) {
         if (kept != nullptr && kept->data != nullptr && kept->data != rl_undo_list &&
-            undo_before_search == nullptr) {
-            undo_before_search = static_cast<UNDO_LIST *>(kept->data);
+            editor.keys.undo_before_search == nullptr) {
+            editor.keys.undo_before_search = static_cast<UNDO_LIST *>(kept->data);
             _rl_saved_line_for_history->data = nullptr;
         }
         return;
     }
-    if (undo_before_search != nullptr) {
-        _rl_free_undo_list(undo_before_search);
-        undo_before_search = nullptr;
+    if (editor.keys.undo_before_search != nullptr) {
+        _rl_free_undo_list(editor.keys.undo_before_search);
+        editor.keys.undo_before_search = nullptr;
     }
     if (_rl_nscxt != nullptr) {
         _rl_scxt_dispose(_rl_nscxt, 0);
@@ -853,21 +782,6 @@ static void Free_abandoned_search() {
 // again; each ends every command that readline reads keys for.
 static constexpr int GIVE_UPS = 8;
 
-// Where Ctrl-C has left the line.
-static struct {
-    // The hint on how to leave was the last thing Ctrl-C showed, with no
-    // key typed since: Ctrl-C then ends the program.
-    bool hinted;
-    // The line readline returns was cancelled.
-    bool cancelled;
-    // Ctrl-C came inside a command: the line is cancelled even when empty.
-    bool elsewhere;
-    // Ctrl-C came inside a command, and the line is cancelled at the next
-    // command key; the give-up keys handed since.
-    bool due;
-    int give_ups;
-} ctrl_c;
-
 // The key that gives up what readline reads a key for: Ctrl-G, which leaves
 // a search, a prefix key or an argument; in vi's keys, where Ctrl-G types
 // itself or replaces a character (r), Esc.
@@ -880,23 +794,23 @@ static int Give_up_key() {
 static int Ctrl_c_key(bool come_now) {
     if (come_now) {
         noted.interrupted = 0;
-        if (!ctrl_c.due) {
-            ctrl_c.give_ups = 0;
+        if (!editor.ctrl_c.due) {
+            editor.ctrl_c.give_ups = 0;
         }
-        ctrl_c.due = true;
+        editor.ctrl_c.due = true;
     }
-    if (!ctrl_c.due) {
+    if (!editor.ctrl_c.due) {
         return -1;
     }
     if (Reading_a_command()) {
-        ctrl_c.due = false;
+        editor.ctrl_c.due = false;
         return CTRL('C');
     }
-    if (ctrl_c.give_ups >= GIVE_UPS) {
+    if (editor.ctrl_c.give_ups >= GIVE_UPS) {
         return -1;
     }
-    ++ctrl_c.give_ups;
-    ctrl_c.elsewhere = true;
+    ++editor.ctrl_c.give_ups;
+    editor.ctrl_c.elsewhere = true;
     const int key = Give_up_key();
     Before_key(key);
     return key;
@@ -908,21 +822,21 @@ static void Show_under_the_line(const char *text);
 // it was; at an empty prompt the first Ctrl-C says how to leave, and the one
 // right after it ends the program.
 static int Cancel_line(int, int key) {
-    const bool elsewhere = ctrl_c.elsewhere;
-    ctrl_c.elsewhere = false;
+    const bool elsewhere = editor.ctrl_c.elsewhere;
+    editor.ctrl_c.elsewhere = false;
     if (rl_end > 0 || elsewhere) {
         rl_point = rl_end;
         rl_insert_text("^C");
         rl_redisplay();
-        ctrl_c.cancelled = true;
+        editor.ctrl_c.cancelled = true;
         return rl_newline(1, key);
     }
-    if (ctrl_c.hinted) {
+    if (editor.ctrl_c.hinted) {
         End_by_interrupt();
         return 0;
     }
-    ctrl_c.hinted = true;
-    const bool dim = dim_hints;
+    editor.ctrl_c.hinted = true;
+    const bool dim = editor.session.dim_hints;
     char hint[96];
     std::snprintf(hint, sizeof hint, "%s(to leave: exit, Ctrl-D, or Ctrl-C again)%s",
                   dim ? "\033[2m" : "", dim ? "\033[0m" : "");
@@ -936,11 +850,11 @@ static int Cancel_line(int, int key) {
 // what a pipe would give the program; anywhere else (a search, say) they are
 // keys like any other.
 static int Read_key(FILE *) {
-    Start_search(&in_a_search);
+    Start_search(&editor.keys.in_a_search);
     Free_abandoned_search();
     Take_over_the_walk();
-    if (ahead.handed < ahead.count) {
-        return ahead.bytes[ahead.handed++];
+    if (editor.keys.handed < editor.keys.count) {
+        return editor.keys.bytes[editor.keys.handed++];
     }
     if (rl_editing_mode == VI_MODE && Reading_a_command()) {
         // readline 8.2 loses the kill ring's last entry when vi's keys kill
@@ -960,8 +874,8 @@ static int Read_key(FILE *) {
             }
             continue;
         }
-        ctrl_c.hinted = false;
-        if (!utf8_text || key == EOF || key < 0x80) {
+        editor.ctrl_c.hinted = false;
+        if (!editor.session.utf8_text || key == EOF || key < 0x80) {
             Before_key(key);
             return key;
         }
@@ -971,7 +885,7 @@ static int Read_key(FILE *) {
         while (count < length) {
             const int next = Next_byte();
             if (next == EOF || !Utf8_continues(bytes, count, static_cast<unsigned char>(next))) {
-                pushed_back = next; // EOF reads as EOF again anyway
+                editor.keys.pushed_back = next; // EOF reads as EOF again anyway
                 break;
             }
             bytes[count++] = static_cast<unsigned char>(next);
@@ -998,20 +912,20 @@ static int Read_key(FILE *) {
 static void Enter_line(int meta) {
     rl_prep_terminal(meta);
     rl_tty_set_echoing(1);
-    tcgetattr(STDIN_FILENO, &editing_modes);
-    editing_modes.c_cc[VMIN] = 0;
-    editing_modes.c_cc[VTIME] = 0;
+    tcgetattr(STDIN_FILENO, &editor.modes.editing);
+    editor.modes.editing.c_cc[VMIN] = 0;
+    editor.modes.editing.c_cc[VTIME] = 0;
     // The key reader plays the signal keys itself (Signal_of_key).
-    editing_modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
-    tcsetattr(STDIN_FILENO, TCSANOW, &editing_modes);
-    editing_now = 1;
+    editor.modes.editing.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    tcsetattr(STDIN_FILENO, TCSANOW, &editor.modes.editing);
+    noted.editing_now = 1;
     // readline draws the prompt afresh now.
     noted.continued = 0;
     noted.stop_seen = 0;
 }
 
 static void Leave_line() {
-    editing_now = 0;
+    noted.editing_now = 0;
     rl_deprep_terminal();
 }
 
@@ -1330,14 +1244,8 @@ static void Include(char *arguments, const Including *outer, int depth) {
     Read_settings(arguments, outer, depth + 1);
 }
 
-// Whether the refusal of vi's keys has been told: once in a run.
-static bool told_of_vi = false;
-
 // The longest line of settings that is read; no setting needs as much.
 static constexpr std::size_t LONGEST_SETTING = 4096;
-
-// Whether a long line of settings has been told of: once in a run.
-static bool told_of_a_long_line = false;
 
 // Shows `text` on a line of its own, unless *told says it has been shown.
 static void Tell_once(bool *told, const char *text) {
@@ -1345,7 +1253,7 @@ static void Tell_once(bool *told, const char *text) {
         return;
     }
     *told = true;
-    if (editing_now != 0) {
+    if (noted.editing_now != 0) {
         Show_under_the_line(text);
     } else {
         // Before anything else the program prints, which goes out another way.
@@ -1387,8 +1295,9 @@ static void Read_settings(const char *path, const Including *outer, int depth) {
         }
         if (std::strlen(line) > LONGEST_SETTING) {
             // readline would echo such a line whole in its complaint.
-            Tell_once(&told_of_a_long_line, "(a line of more than 4096 bytes in the readline "
-                                            "settings is not read)");
+            Tell_once(&editor.session.told_of_a_long_line,
+                      "(a line of more than 4096 bytes in the readline "
+                      "settings is not read)");
             line = next;
             continue;
         }
@@ -1463,7 +1372,7 @@ static int Read_settings_again(int, int);
 // Ctrl-L: clears the screen and shows the world again, then the prompt and
 // the line being typed.
 static int Clear_and_draw_again(int count, int key) {
-    if (draw_again == nullptr) {
+    if (editor.session.draw_again == nullptr) {
         return rl_clear_screen(count, key);
     }
     const char *clear = rl_get_termcap("cl");
@@ -1472,7 +1381,7 @@ static int Clear_and_draw_again(int count, int key) {
     }
     // What draw_again prints does not go through readline's stream.
     std::fflush(rl_outstream);
-    draw_again();
+    editor.session.draw_again();
     rl_on_new_line();
     rl_forced_update_display();
     return 0;
@@ -1604,8 +1513,9 @@ static void Read_user_settings() {
     // within seconds): the settings' vi is refused, once, aloud.
     if (rl_editing_mode == VI_MODE) {
         rl_variable_bind("editing-mode", "emacs");
-        Tell_once(&told_of_vi, "(vi's keys are not offered here: readline's vi mode can lose "
-                               "memory or hang; emacs's keys are used)");
+        Tell_once(&editor.session.told_of_vi,
+                  "(vi's keys are not offered here: readline's vi mode can lose "
+                  "memory or hang; emacs's keys are used)");
     }
     for (const char *name : TOP_KEYMAPS) {
         for (const char *marker : PASTE_MARKERS) {
@@ -1622,9 +1532,9 @@ static void Read_user_settings() {
 static int Read_settings_again(int, int) {
     Read_user_settings();
     Forget_edits_from(history_length + 1);
-    if (walk.back > history_length) {
+    if (editor.walk.back > history_length) {
         Forget_edits_from(0);
-        walk.back = 0;
+        editor.walk.back = 0;
     }
     return 0;
 }
@@ -1646,7 +1556,15 @@ static void Initialize_readline() {
 }
 
 bool Open_line_editor() {
-    if (open_now || tcgetattr(STDIN_FILENO, &original_modes) != 0) {
+    if (editor.session.open) {
+        return false;
+    }
+    // The record anew, whatever an earlier session left in it.
+    editor = Editor{};
+    editor.session.prompt = "";
+    editor.keys.pushed_back = -1;
+    noted = {};
+    if (tcgetattr(STDIN_FILENO, &editor.modes.found) != 0) {
         return false;
     }
     // No echo between lines (see above), and no flow control, so that
@@ -1654,16 +1572,14 @@ bool Open_line_editor() {
     // terminal edit what is typed ahead: Backspace, Ctrl-U, Ctrl-W, Ctrl-V
     // and Ctrl-D reach readline as typed, so the line run is the line that
     // the same keys make at the prompt.
-    quiet_modes = original_modes;
-    quiet_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ICANON | IEXTEN);
-    quiet_modes.c_cc[VMIN] = 1;
-    quiet_modes.c_cc[VTIME] = 0;
-    quiet_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    editor.modes.quiet = editor.modes.found;
+    editor.modes.quiet.c_lflag &=
+        ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ICANON | IEXTEN);
+    editor.modes.quiet.c_cc[VMIN] = 1;
+    editor.modes.quiet.c_cc[VTIME] = 0;
+    editor.modes.quiet.c_iflag &= ~static_cast<tcflag_t>(IXON);
     const char *codeset = nl_langinfo(CODESET);
-    utf8_text = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-    ahead.count = 0;
-    ahead.handed = 0;
-    pushed_back = -1;
+    editor.session.utf8_text = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
     rl_readline_name = "rectworld";
     rl_instream = stdin;
     rl_outstream = stdout;
@@ -1695,43 +1611,35 @@ bool Open_line_editor() {
     if (rl_get_termcap("ce") == nullptr) {
         return false;
     }
-    told_of_a_long_line = false;
-    told_of_vi = false;
     // The program's history size, which the user's settings may change.
     using_history();
     stifle_history(HISTORY_SIZE);
     Read_user_settings();
-    input_over = false;
-    in_a_search = false;
-    noted = {};
-    ctrl_c = {};
-    editing_now = 0;
     Take_signals();
-    tcsetattr(STDIN_FILENO, TCSANOW, &quiet_modes);
-    read_error = 0;
-    open_now = true;
+    tcsetattr(STDIN_FILENO, TCSANOW, &editor.modes.quiet);
+    editor.session.open = true;
     return true;
 }
 
 bool Line_editor_has_colours() {
-    return open_now && tgetnum("Co") >= 8;
+    return editor.session.open && tgetnum("Co") >= 8;
 }
 
 void Close_line_editor() {
-    if (!open_now) {
+    if (!editor.session.open) {
         return;
     }
-    std::free(line_read);
-    line_read = nullptr;
+    std::free(editor.session.line_read);
+    editor.session.line_read = nullptr;
     Free_abandoned_search();
     Forget_edits();
-    Release(walk.edited);
-    walk.edited = nullptr;
-    walk.room = 0;
-    walk.next = 0;
+    Release(editor.walk.edited);
+    editor.walk.edited = nullptr;
+    editor.walk.room = 0;
+    editor.walk.next = 0;
     Give_signals_back();
-    tcsetattr(STDIN_FILENO, TCSANOW, &original_modes);
-    open_now = false;
+    tcsetattr(STDIN_FILENO, TCSANOW, &editor.modes.found);
+    editor.session.open = false;
 }
 
 // Whether the session's history should keep `line`: not a blank line, and
@@ -1750,42 +1658,42 @@ static bool Worth_keeping(const char *line) {
 }
 
 const char *Edit_line(long *size) {
-    std::free(line_read);
-    line_read = nullptr;
-    if (!input_over) {
+    std::free(editor.session.line_read);
+    editor.session.line_read = nullptr;
+    if (!editor.session.input_over) {
         // The window may have changed since the last line.
         noted.window_changed = 0;
         Fit_screen();
-        line_read = readline(line_prompt);
+        editor.session.line_read = readline(editor.session.prompt);
         // A line cancelled by Ctrl-C is not a line read: a fresh prompt follows.
-        while (line_read != nullptr && ctrl_c.cancelled) {
-            ctrl_c.cancelled = false;
-            std::free(line_read);
-            line_read = readline(line_prompt);
+        while (editor.session.line_read != nullptr && editor.ctrl_c.cancelled) {
+            editor.ctrl_c.cancelled = false;
+            std::free(editor.session.line_read);
+            editor.session.line_read = readline(editor.session.prompt);
         }
     }
-    if (line_read == nullptr) {
-        *size = read_error != 0 ? -1 : 0;
-        errno = read_error;
+    if (editor.session.line_read == nullptr) {
+        *size = editor.session.read_error != 0 ? -1 : 0;
+        errno = editor.session.read_error;
         return nullptr;
     }
-    if (Worth_keeping(line_read)) {
-        add_history(line_read);
+    if (Worth_keeping(editor.session.line_read)) {
+        add_history(editor.session.line_read);
     }
-    *size = static_cast<long>(std::strlen(line_read));
-    return line_read;
+    *size = static_cast<long>(std::strlen(editor.session.line_read));
+    return editor.session.line_read;
 }
 
 void Set_line_prompt(const char *shown) {
-    line_prompt = shown;
+    editor.session.prompt = shown;
 }
 
 void Set_line_draw_again(void (*draw)()) {
-    draw_again = draw;
+    editor.session.draw_again = draw;
 }
 
 void Set_line_dim_hints(bool dim) {
-    dim_hints = dim;
+    editor.session.dim_hints = dim;
 }
 
 #else // built without line editing: the editor never opens
