@@ -7,7 +7,7 @@
 #include "command_reader.h"
 #include "console.h"
 #include "draw_rectangle.h"
-#include "line_editor.h"
+#include "terminal/line_editor.h"
 #include "messages.h"
 #include "save_rectangle_coordinates.h"
 

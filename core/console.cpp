@@ -4,7 +4,7 @@
 */
 #include "console.h"
 
-#include "line_editor.h"
+#include "terminal/line_editor.h"
 #include "output.h"
 
 #include <cerrno>

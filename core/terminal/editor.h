@@ -124,3 +124,128 @@ struct Editor {
 
 extern Editor editor;
 extern Noted noted;
+
+// ==== What the files call of each other, by the file that defines it ====
+
+// ---- modes.cpp ----
+
+// Ends the program as an interrupt at its default does, the terminal given
+// back first.
+void End_by_interrupt();
+
+// The taken signals, which no handler of theirs is interrupted by.
+sigset_t Taken_set();
+
+// Whether the program is in the terminal's foreground, as far as it can
+// tell: a terminal that is not its controlling one has no background.
+bool In_foreground();
+
+// A terminal that has hung up ends the program as its SIGHUP does, whichever
+// of the two the program sees first; where SIGHUP is ignored (nohup), the
+// failed read is told as any other.
+void End_if_hung_up();
+
+// The modes the program holds the terminal in now.
+void Take_terminal();
+
+// Takes every signal that ends, stops, continues or resizes the program,
+// keeping each one's action before; one that was ignored stays ignored.
+void Take_signals();
+
+// Gives every signal taken the action it had before.
+void Give_signals_back();
+
+// ---- keys.cpp ----
+
+// A key that one of the program's commands reads, as readline's own read them.
+int Read_more_key();
+
+// Frees what readline 8.2 leaves of a non-incremental search once it is
+// over: the undo list of the line before it, and the search's context.
+void Free_abandoned_search();
+
+// Tells readline the window's size, or one it can draw in when the window
+// is smaller (a picture of a line that wraps oddly beats a crash).
+void Fit_screen();
+
+// readline's getc: one key at a time. In UTF-8, readline drops a byte that
+// starts no character or breaks one off. Where readline would type such
+// bytes into the line, they go into it as they came, so that the line holds
+// what a pipe would give the program; anywhere else (a search, say) they are
+// keys like any other.
+int Read_key(FILE *);
+
+// readline takes the terminal from the quiet modes for a line, and gives it
+// back to them when the line is done. It echoes what is typed only if the
+// modes it found did; the terminal's own modes do, so it is told.
+void Enter_line(int meta);
+
+// The line is done: the quiet modes again.
+void Leave_line();
+
+// ---- history_walk.cpp ----
+
+// Up and Down (count lines), Alt-< and Alt->: readline's history commands,
+// done by the program's walk.
+int Previous_line(int count, int);
+int Next_line(int count, int);
+int Oldest_line(int, int);
+int Typed_line(int, int);
+
+// Ctrl-O: runs the line, and the next line starts as the one after it.
+int Run_and_show_next(int, int key);
+
+// Alt-. (the last word of the line before, or the argument's) and
+// Alt-Ctrl-Y (its second word, or the argument's), put in at the cursor.
+int Yank_last_word(int count, int);
+int Yank_nth_word(int count, int);
+
+// Before every key outside a search: where a command of readline's own has
+// moved its place in the history, the walk goes on from the line it shows,
+// its place goes back past the newest line, and no line of the history
+// keeps an undo list (the line shown keeps the one it is edited with).
+void Take_over_the_walk();
+
+// Forgets every edit of the walk, which starts again at the line typed.
+void Forget_edits();
+
+// readline's startup hook: every line starts as a new line with the
+// history as it was, or after Ctrl-O as the line after the one run.
+int Start_walk();
+
+// Forgets the edits of the lines from `first` back on.
+void Forget_edits_from(int first);
+
+// ---- bindings.cpp ----
+
+// The program's settings and keys, which the user's settings may change.
+void Bind_before_user_settings();
+
+// Writes `text` on a line of its own under the line being edited, which
+// readline then draws again.
+void Show_under_the_line(const char *text);
+
+// A command that does nothing, for keys that must do nothing.
+int Do_nothing(int, int);
+
+// What no setting may change: the enforced settings, the paste markers read
+// as nothing, the program's own commands wherever readline's are bound, and
+// Ctrl-C.
+void Bind_after_user_settings();
+
+// ---- settings.cpp ----
+
+// Ctrl-X Ctrl-R. The settings may size the history anew: the lines they
+// drop take their edits with them, and a line shown that is gone becomes
+// the line typed.
+int Read_settings_again(int, int);
+
+// The keymap that the prefix `key` of `map` leads to.
+Keymap Keymap_below(Keymap map, int key);
+
+// The user's settings, on top of the program's and under the enforced ones.
+void Read_user_settings();
+
+// readline reads the user's settings itself as it starts; it is made to
+// read an empty file instead, and the program reads them as above.
+void Initialize_readline();

@@ -1,0 +1,418 @@
+/*
+** The keys: the program's key table and settings, Tab's completion, Ctrl-C's
+** cancel, Ctrl-L, vi's operators, and the program's commands bound wherever
+** readline's are.
+*/
+#include "editor.h"
+
+#include "white_space.h"
+
+#include <cstdio>
+#include <cstring>
+
+// ---- Ctrl-C, read as a command's first key ----
+
+// A line typed is shown cancelled and a fresh prompt follows, the world as
+// it was; at an empty prompt the first Ctrl-C says how to leave, and the one
+// right after it ends the program.
+static int Cancel_line(int, int key) {
+    const bool elsewhere = editor.ctrl_c.elsewhere;
+    editor.ctrl_c.elsewhere = false;
+    if (rl_end > 0 || elsewhere) {
+        rl_point = rl_end;
+        rl_insert_text("^C");
+        rl_redisplay();
+        editor.ctrl_c.cancelled = true;
+        return rl_newline(1, key);
+    }
+    if (editor.ctrl_c.hinted) {
+        End_by_interrupt();
+        return 0;
+    }
+    editor.ctrl_c.hinted = true;
+    const bool dim = editor.session.dim_hints;
+    char hint[96];
+    std::snprintf(hint, sizeof hint, "%s(to leave: exit, Ctrl-D, or Ctrl-C again)%s",
+                  dim ? "\033[2m" : "", dim ? "\033[0m" : "");
+    Show_under_the_line(hint);
+    return 0;
+}
+
+// ---- Keys ----
+
+int Do_nothing(int, int) {
+    return 0;
+}
+
+// Whether a key sequence that ends with `final` is one that a key sends
+// (cursor and function keys, as xterm, rxvt and the Linux console send
+// them), rather than one that came in with a paste, such as a colour.
+static bool Sent_by_a_key(int final) {
+    return final != 0 && std::strchr("ABCDEFGHPQRSZu~^$@", final) != nullptr;
+}
+
+// The rest of a key sequence that nothing is bound to, after its ESC [ or
+// ESC O: a key's inserts nothing, anything else goes into the line as it
+// came, so that the line is refused as it would be through a pipe.
+static int Skip_key_sequence(int, int) {
+    char sequence[64];
+    std::size_t size = 0;
+    sequence[size++] = '\033';
+    sequence[size++] =
+        static_cast<char>(rl_executing_keyseq != nullptr && rl_key_sequence_length > 1
+                              ? rl_executing_keyseq[rl_key_sequence_length - 1]
+                              : '[');
+    int final = 0;
+    for (;;) {
+        const int key = Read_more_key();
+        if (key <= 0) {
+            return 0;
+        }
+        if (key < 0x20 || key > 0x7e) {
+            // The sequence was cut short by another key, which is played
+            // next; what came of the sequence is dropped.
+            rl_execute_next(key);
+            return 0;
+        }
+        if (size + 1 < sizeof sequence) {
+            sequence[size++] = static_cast<char>(key);
+        }
+        // The Linux console's F1 to F5: ESC [ [ and a letter.
+        if (key == '[' && size == 3 && sequence[1] == '[') {
+            continue;
+        }
+        if (key >= 0x40 || key == '$') {
+            final = key;
+            break;
+        }
+    }
+    if (sequence[1] == 'O' || Sent_by_a_key(final)) {
+        return 0;
+    }
+    sequence[size] = '\0';
+    rl_insert_text(sequence);
+    return 0;
+}
+
+// Key sequences bound before the user's settings, which may bind them
+// anew. Home, End and Delete as terminals other than the one TERM names send
+// them: xterm's application mode, the Linux console, tmux and screen, rxvt.
+// The keys that send them are keys in vi's keymaps too; the Alt keys are
+// emacs's alone, for in vi's an Esc typed quickly before a key is that key.
+static const struct {
+    const char *sequence;
+    const char *command; // a readline command, or null for the function
+    rl_command_func_t *function;
+    bool emacs_only;
+} KEYS[] = {
+    {"\\e[H", "beginning-of-line", nullptr, false},
+    {"\\eOH", "beginning-of-line", nullptr, false},
+    {"\\e[1~", "beginning-of-line", nullptr, false},
+    {"\\e[7~", "beginning-of-line", nullptr, false},
+    {"\\e[F", "end-of-line", nullptr, false},
+    {"\\eOF", "end-of-line", nullptr, false},
+    {"\\e[4~", "end-of-line", nullptr, false},
+    {"\\e[8~", "end-of-line", nullptr, false},
+    {"\\e[3~", "delete-char", nullptr, false},
+    // Any other key sequence that nothing is bound to inserts nothing.
+    {"\\e[", nullptr, Skip_key_sequence, false},
+    {"\\eO", nullptr, Skip_key_sequence, false},
+    // Insert would switch to overwriting, Alt-Enter to vi's keys, and
+    // Alt-Tab would insert a tab that looks like a space.
+    {"\\e[2~", nullptr, Do_nothing, false},
+    {"\\e\\C-m", nullptr, Do_nothing, true},
+    {"\\e\\C-j", nullptr, Do_nothing, true},
+    {"\\e\\C-i", nullptr, Do_nothing, true},
+};
+
+// The program's settings, made before the user's own, which may change them.
+static const char *const SETTINGS[][2] = {
+    {"editing-mode", "emacs"},
+    // Bytes above 127 are characters, whatever the locale.
+    {"input-meta", "on"},
+    {"output-meta", "on"},
+    {"convert-meta", "off"},
+    // readline rings its bell on standard error, where the program writes
+    // nothing of its own.
+    {"bell-style", "none"},
+};
+
+// Settings made after the user's, which no one may change: each would put
+// the terminal in a mode that a signal could leave behind. Pasted text is
+// typed line by line, each line a command, so the markers of a paste that
+// a terminal sends anyway are read as nothing.
+static const char *const ENFORCED_SETTINGS[][2] = {
+    {"enable-bracketed-paste", "off"},
+    {"enable-meta-key", "off"},
+    {"enable-keypad", "off"},
+};
+
+static const char *const PASTE_MARKERS[] = {"\\e[200~", "\\e[201~"};
+
+// ---- Completion ----
+// The program completes its own words and shows what each command takes.
+// None of readline's completing commands stays bound: they leak what they
+// list in some windows, and could only complete file names anyway.
+
+static const struct {
+    const char *word;
+    const char *form; // what follows the word
+} COMMANDS[] = {
+    {"create", " x,y+l,h"}, {"moveright", " x,y+p"},
+    {"moveleft", " x,y+p"}, {"delete", " x,y"},
+    {"help", ""},           {"exit", ""},
+};
+
+// Writes `text` on a line of its own under the line being edited, which
+// readline then draws again.
+void Show_under_the_line(const char *text) {
+    rl_crlf();
+    std::fputs(text, rl_outstream);
+    rl_crlf();
+    rl_on_new_line();
+}
+
+// Lists the command words that begin with the `size` bytes of `prefix`.
+static void List_words(const char *prefix, int size) {
+    char list[128] = "";
+    for (const auto &command : COMMANDS) {
+        if (strncasecmp(command.word, prefix, static_cast<std::size_t>(size)) == 0) {
+            std::strcat(list, *list != '\0' ? "  " : "");
+            std::strcat(list, command.word);
+        }
+    }
+    Show_under_the_line(list);
+}
+
+static int Complete_word(int, int);
+
+// Tab. On the command word, at its end: completes it, with the space after
+// it once one word matches, and a second Tab lists the words that match.
+// Past the word: shows the command's form. Never types a tab.
+static int Complete_word(int, int) {
+    int start = 0;
+    while (start < rl_end && Is_space(static_cast<unsigned char>(rl_line_buffer[start]))) {
+        ++start;
+    }
+    int end = start;
+    while (end < rl_end && !Is_space(static_cast<unsigned char>(rl_line_buffer[end]))) {
+        ++end;
+    }
+    const char *prefix = rl_line_buffer + start;
+    const int size = end - start;
+    if (rl_point > end) {
+        for (const auto &command : COMMANDS) {
+            if (size == static_cast<int>(std::strlen(command.word)) &&
+                strncasecmp(command.word, prefix, static_cast<std::size_t>(size)) == 0) {
+                char usage[64];
+                std::snprintf(usage, sizeof usage, "%s%s", command.word, command.form);
+                Show_under_the_line(usage);
+            }
+        }
+        return 0;
+    }
+    if (rl_point != end) {
+        return 0;
+    }
+    // What every match shares, a word if it is the only one.
+    const char *shared = nullptr;
+    int shared_size = 0;
+    int matches = 0;
+    for (const auto &command : COMMANDS) {
+        if (strncasecmp(command.word, prefix, static_cast<std::size_t>(size)) != 0) {
+            continue;
+        }
+        if (matches++ == 0) {
+            shared = command.word;
+            shared_size = static_cast<int>(std::strlen(shared));
+        }
+        while (shared_size > 0 &&
+               strncasecmp(shared, command.word, static_cast<std::size_t>(shared_size)) != 0) {
+            --shared_size;
+        }
+    }
+    if (matches == 0) {
+        return 0;
+    }
+    if (matches > 1 && shared_size == size) {
+        if (rl_last_func == Complete_word) {
+            List_words(prefix, size);
+        }
+        return 0;
+    }
+    char completed[16];
+    std::snprintf(completed, sizeof completed, "%.*s%s", shared_size, shared,
+                  matches == 1 && (end == rl_end || rl_line_buffer[end] != ' ') ? " " : "");
+    rl_begin_undo_group();
+    rl_delete_text(start, end);
+    rl_point = start;
+    rl_insert_text(completed);
+    rl_end_undo_group();
+    if (matches == 1 && end < rl_end && rl_line_buffer[rl_point] == ' ') {
+        ++rl_point;
+    }
+    return 0;
+}
+
+// Ctrl-D where readline would list completions: at the end of a line.
+static int Delete_or_list(int count, int key) {
+    if (rl_end != 0 && rl_point == rl_end) {
+        return Complete_word(count, key);
+    }
+    return rl_delete(count, key);
+}
+
+// Ctrl-L: clears the screen and shows the world again, then the prompt and
+// the line being typed.
+static int Clear_and_draw_again(int count, int key) {
+    if (editor.session.draw_again == nullptr) {
+        return rl_clear_screen(count, key);
+    }
+    const char *clear = rl_get_termcap("cl");
+    if (clear != nullptr) {
+        std::fputs(clear, rl_outstream);
+    }
+    // What draw_again prints does not go through readline's stream.
+    std::fflush(rl_outstream);
+    editor.session.draw_again();
+    rl_on_new_line();
+    rl_forced_update_display();
+    return 0;
+}
+
+// ---- vi's operators ----
+// d, c and y read their motion themselves. After a count (d3w), readline 8.2
+// runs whatever key comes as the motion: `.` then redoes itself until the
+// stack overflows, another operator (d3d, c1s) frees the operator's context
+// under it, and x after a count leaves word motions over UTF-8 text looping
+// for ever. So the program reads the count and the motion first: a count
+// must be followed by a motion, which the operator is then handed with the
+// count multiplied in, as readline does; any other key gives the operator up.
+// Without a count readline refuses what is no motion itself.
+
+// vi's motions, as readline knows them.
+static constexpr char VI_MOTIONS[] = " hl^$0ftFT;,%wbeWBE|`";
+
+static bool Is_digit(int key) {
+    return key >= '0' && key <= '9';
+}
+
+static int Vi_operator(rl_command_func_t *theirs, int count, int key) {
+    if (_rl_vi_redoing != 0 || key < 'a' || key > 'z') {
+        // A redo reads no keys, and D, C and Y take no motion.
+        return theirs(count, key);
+    }
+    int motion = Read_more_key();
+    if (motion < '1' || motion > '9') {
+        if (motion > 0) {
+            rl_execute_next(motion);
+        }
+        return theirs(count, key);
+    }
+    int times = 0;
+    for (; Is_digit(motion) && times < 1000000; motion = Read_more_key()) {
+        times = times * 10 + (motion - '0');
+    }
+    if (motion <= 0 || std::strchr(VI_MOTIONS, motion) == nullptr || Is_digit(motion)) {
+        rl_ding();
+        return 0;
+    }
+    const int before = rl_explicit_arg != 0 ? rl_numeric_arg : 1;
+    rl_numeric_arg = before * times;
+    rl_explicit_arg = 1;
+    rl_execute_next(motion);
+    return theirs(count, key);
+}
+
+static int Vi_delete_to(int count, int key) {
+    return Vi_operator(rl_vi_delete_to, count, key);
+}
+
+static int Vi_change_to(int count, int key) {
+    return Vi_operator(rl_vi_change_to, count, key);
+}
+
+static int Vi_yank_to(int count, int key) {
+    return Vi_operator(rl_vi_yank_to, count, key);
+}
+
+// readline's commands that the program does its own way, wherever the
+// settings bind them.
+static const struct {
+    rl_command_func_t *theirs;
+    rl_command_func_t *ours;
+} OWN_COMMANDS[] = {
+    {rl_get_previous_history, Previous_line},
+    {rl_get_next_history, Next_line},
+    {rl_beginning_of_history, Oldest_line},
+    {rl_end_of_history, Typed_line},
+    {rl_operate_and_get_next, Run_and_show_next},
+    {rl_yank_last_arg, Yank_last_word},
+    {rl_yank_nth_arg, Yank_nth_word},
+    {rl_complete, Complete_word},
+    {rl_possible_completions, Complete_word},
+    {rl_insert_completions, Complete_word},
+    {rl_menu_complete, Complete_word},
+    {rl_old_menu_complete, Complete_word},
+    {rl_backward_menu_complete, Complete_word},
+    {rl_vi_complete, Complete_word},
+    {rl_delete_or_show_completions, Delete_or_list},
+    {rl_clear_screen, Clear_and_draw_again},
+    // No command switches to vi's keys (see Read_user_settings).
+    {rl_vi_editing_mode, Do_nothing},
+    {rl_vi_delete_to, Vi_delete_to},
+    {rl_vi_change_to, Vi_change_to},
+    {rl_vi_yank_to, Vi_yank_to},
+    // readline would read the settings as it reads them at its start.
+    {rl_re_read_init_file, Read_settings_again},
+};
+
+// Binds the program's commands in `map`, and the maps below it, in place of
+// readline's.
+static void Use_own_commands(Keymap map, int depth) {
+    for (int key = 0; key < KEYMAP_SIZE; ++key) {
+        KEYMAP_ENTRY &entry = map[key];
+        if (entry.type == ISKMAP && depth < INCLUDE_DEPTH) {
+            Use_own_commands(Keymap_below(map, key), depth + 1);
+        } else if (entry.type == ISFUNC) {
+            for (const auto &command : OWN_COMMANDS) {
+                if (entry.function == command.theirs) {
+                    entry.function = command.ours;
+                }
+            }
+        }
+    }
+}
+
+// The program's settings and keys, which the user's settings may change.
+void Bind_before_user_settings() {
+    for (const auto &setting : SETTINGS) {
+        rl_variable_bind(setting[0], setting[1]);
+    }
+    for (const char *name : TOP_KEYMAPS) {
+        const Keymap map = rl_get_keymap_by_name(name);
+        for (const auto &key : KEYS) {
+            if (!key.emacs_only || map == emacs_standard_keymap) {
+                rl_bind_keyseq_in_map(
+                    key.sequence,
+                    key.command != nullptr ? rl_named_function(key.command) : key.function, map);
+            }
+        }
+    }
+}
+
+// What no setting may change: the enforced settings, the paste markers read
+// as nothing, the program's own commands wherever readline's are bound, and
+// Ctrl-C.
+void Bind_after_user_settings() {
+    for (const auto &setting : ENFORCED_SETTINGS) {
+        rl_variable_bind(setting[0], setting[1]);
+    }
+    for (const char *name : TOP_KEYMAPS) {
+        for (const char *marker : PASTE_MARKERS) {
+            rl_bind_keyseq_in_map(marker, Do_nothing, rl_get_keymap_by_name(name));
+        }
+        Use_own_commands(rl_get_keymap_by_name(name), 0);
+        rl_bind_key_in_map(CTRL('C'), Cancel_line, rl_get_keymap_by_name(name));
+    }
+}

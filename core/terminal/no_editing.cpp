@@ -1,0 +1,31 @@
+/*
+** The line editor of a build without readline: it never opens, and the
+** console reads lines plainly.
+*/
+#include "line_editor.h"
+
+#include <cerrno>
+
+bool Open_line_editor() {
+    return false;
+}
+
+// Without terminfo there is no description to ask: a person's terminal
+// is taken to show colours, as most do.
+bool Line_editor_has_colours() {
+    return true;
+}
+
+void Close_line_editor() {}
+
+const char *Edit_line(long *size) {
+    *size = -1;
+    errno = ENOTTY;
+    return nullptr;
+}
+
+void Set_line_prompt(const char *) {}
+
+void Set_line_draw_again(void (*)()) {}
+
+void Set_line_dim_hints(bool) {}

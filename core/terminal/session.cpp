@@ -1,0 +1,173 @@
+/*
+** The line editor's session: opening, editing a line, closing; and the
+** record of its state.
+*/
+#include "line_editor.h"
+
+#include "editor.h"
+
+#include "allocation.h"
+#include "white_space.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include <langinfo.h>
+#include <termcap.h>
+#include <unistd.h>
+
+// Why the editor is built as it is, one reason leading to the next:
+// - The terminal echoes nothing from the moment a line is read until the
+//   next prompt (the quiet modes), so that type-ahead is not echoed into the
+//   picture being printed; readline echoes it itself once it reads it.
+// - So readline must not take the terminal's modes or signals as its own
+//   (it would give back the modes it found, which may be the quiet ones);
+//   the program handles every signal that ends, stops or resizes it.
+// - A handler may not call readline, so handlers only note what came, and
+//   the key reader acts on it: it waits for a key with those signals let in
+//   atomically (ppoll), so none that arrives is left unseen until a key.
+// - readline is called the blocking way, readline(), with the key reader as
+//   its getc function: its callback interface crashes when a key of an
+//   incremental search calls readline again from inside it.
+// - The key reader also reads Ctrl-C as a key (ISIG is off while a line is
+//   edited), so that a Ctrl-C inside a command (a prefix key, a search) is
+//   seen where it was typed, and two in one write are two.
+// - readline 8.2 loses memory or crashes in some of its own commands (the
+//   history walk, completion, yank-last-arg, vi's keys); the program does
+//   those itself, or refuses them, and mends the rest from outside through
+//   the private names of readline_private.h, checked against 8.2 alone.
+
+Editor editor;
+
+Noted noted;
+
+bool Open_line_editor() {
+    if (editor.session.open) {
+        return false;
+    }
+    // The record anew, whatever an earlier session left in it.
+    editor = Editor{};
+    editor.session.prompt = "";
+    editor.keys.pushed_back = -1;
+    noted = {};
+    if (tcgetattr(STDIN_FILENO, &editor.modes.found) != 0) {
+        return false;
+    }
+    // No echo between lines (see above), and no flow control, so that
+    // Ctrl-S cannot freeze the program's output until Ctrl-Q. Nor does the
+    // terminal edit what is typed ahead: Backspace, Ctrl-U, Ctrl-W, Ctrl-V
+    // and Ctrl-D reach readline as typed, so the line run is the line that
+    // the same keys make at the prompt.
+    editor.modes.quiet = editor.modes.found;
+    editor.modes.quiet.c_lflag &=
+        ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ICANON | IEXTEN);
+    editor.modes.quiet.c_cc[VMIN] = 1;
+    editor.modes.quiet.c_cc[VTIME] = 0;
+    editor.modes.quiet.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    const char *codeset = nl_langinfo(CODESET);
+    editor.session.utf8_text = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    rl_readline_name = "rectworld";
+    rl_instream = stdin;
+    rl_outstream = stdout;
+    // The program handles the signals and the window itself, and readline
+    // touches neither the environment nor a history file.
+    rl_catch_signals = 0;
+    rl_catch_sigwinch = 0;
+    rl_change_environment = 0;
+    rl_getc_function = Read_key;
+    rl_prep_term_function = Enter_line;
+    rl_deprep_term_function = Leave_line;
+    rl_startup_hook = Start_walk;
+    Bind_before_user_settings();
+    Initialize_readline();
+    // readline drives a terminal it does not know as a dumb one, without
+    // its capabilities; such a terminal is read plainly.
+    if (rl_get_termcap("ce") == nullptr) {
+        return false;
+    }
+    // The program's history size, which the user's settings may change.
+    using_history();
+    stifle_history(HISTORY_SIZE);
+    Read_user_settings();
+    Take_signals();
+    tcsetattr(STDIN_FILENO, TCSANOW, &editor.modes.quiet);
+    editor.session.open = true;
+    return true;
+}
+
+bool Line_editor_has_colours() {
+    return editor.session.open && tgetnum("Co") >= 8;
+}
+
+void Close_line_editor() {
+    if (!editor.session.open) {
+        return;
+    }
+    std::free(editor.session.line_read);
+    editor.session.line_read = nullptr;
+    Free_abandoned_search();
+    Forget_edits();
+    Release(editor.walk.edited);
+    editor.walk.edited = nullptr;
+    editor.walk.room = 0;
+    editor.walk.next = 0;
+    Give_signals_back();
+    tcsetattr(STDIN_FILENO, TCSANOW, &editor.modes.found);
+    editor.session.open = false;
+}
+
+// Whether the session's history should keep `line`: not a blank line, and
+// not the line just before it again.
+static bool Worth_keeping(const char *line) {
+    bool blank = true;
+    for (const char *c = line; *c != '\0'; ++c) {
+        blank = blank && Is_space(static_cast<unsigned char>(*c));
+    }
+    if (blank) {
+        return false;
+    }
+    const HIST_ENTRY *last =
+        history_length > 0 ? history_get(history_base + history_length - 1) : nullptr;
+    return last == nullptr || std::strcmp(last->line, line) != 0;
+}
+
+const char *Edit_line(long *size) {
+    std::free(editor.session.line_read);
+    editor.session.line_read = nullptr;
+    if (!editor.session.input_over) {
+        // The window may have changed since the last line.
+        noted.window_changed = 0;
+        Fit_screen();
+        editor.session.line_read = readline(editor.session.prompt);
+        // A line cancelled by Ctrl-C is not a line read: a fresh prompt follows.
+        while (editor.session.line_read != nullptr && editor.ctrl_c.cancelled) {
+            editor.ctrl_c.cancelled = false;
+            std::free(editor.session.line_read);
+            editor.session.line_read = readline(editor.session.prompt);
+        }
+    }
+    if (editor.session.line_read == nullptr) {
+        *size = editor.session.read_error != 0 ? -1 : 0;
+        errno = editor.session.read_error;
+        return nullptr;
+    }
+    if (Worth_keeping(editor.session.line_read)) {
+        add_history(editor.session.line_read);
+    }
+    *size = static_cast<long>(std::strlen(editor.session.line_read));
+    return editor.session.line_read;
+}
+
+void Set_line_prompt(const char *shown) {
+    editor.session.prompt = shown;
+}
+
+void Set_line_draw_again(void (*draw)()) {
+    editor.session.draw_again = draw;
+}
+
+void Set_line_dim_hints(bool dim) {
+    editor.session.dim_hints = dim;
+}
