@@ -1,11 +1,12 @@
 /*
-** The world's rules and its picture: the overlap test, gravity, moves and
-** deletions, one whole turn of a command, and the matrix that is printed.
+** The world's rules: the overlap test, gravity, moves and deletions, one
+** whole turn of a command, and the matrix that is printed (picture.h).
 ** Gravity and moves call aux's contact warnings, which call Valid_action
 ** back: the one deliberate circle between modules.
 */
 #pragma once
 
+#include "picture.h"
 #include "rectworld.h"
 
 // Returns 1 when the area at (x, y) of height h and length l overlaps a
@@ -31,45 +32,10 @@ Rect *Delete_rectangle(Rect *head, const Coordinate *command);
 // Writes every rectangle of the list into the matrix, over what it holds.
 void Update_matrix(Matrix *matrix, const Rect *head);
 
-// How the picture is drawn. Off a terminal it is always the plain, wide
-// form, byte for byte; at a terminal it may be adapted to the person.
-struct Picture_style {
-    // Terminal attributes on the same characters: borders bold, each
-    // rectangle's inside and label in its id's colour, empty cells dim, and
-    // a reset at the end of every line.
-    bool colours = false;
-    // Each cell as its one character, without the space after it, for a
-    // window narrower than the wide form.
-    bool narrow = false;
-    // For reading coordinates off the screen: each row's number before it,
-    // and under the floor the columns' numbers, tens above units.
-    bool row_numbers = false;
-    bool column_ruler = false;
-    // How many cells of each row are shown, from the left: fewer than all
-    // only in a window too narrow even for the narrow form, where a line
-    // under the picture says how many are hidden.
-    int shown_columns = WORLD_COLUMNS;
-};
-
-// The columns of a line of the wide picture: every cell a character and a space.
-inline constexpr int WIDE_PICTURE_COLUMNS = 2 * WORLD_COLUMNS;
-
-// The columns a row's number takes before the row: two digits and a space.
-inline constexpr int ROW_NUMBER_COLUMNS = 3;
-
-// Returns the style for a person at a window `columns` wide (0 when it is not
-// known: the widest form), with colours or not: the rulers, the widest form
-// that fits, the row numbers where they fit beside it, and cut rows in a
-// window narrower than the world.
-Picture_style Style_for_window(int columns, bool colours);
-
-// Makes `style` how Draw_matrix draws from now on; plain and wide at the start.
-void Set_picture_style(Picture_style style);
-
 // Prints the matrix on standard output, top row first, as one piece of the
-// output. The picture is put together in a file-scope block, so this is not
-// reentrant. A turn draws through the matrix only in a style other than the
-// plain one, or for a list it cannot keep as a shape.
+// output, in the picture's style (picture.h). A turn draws through the
+// matrix only in a style other than the plain one, or for a list it cannot
+// keep as a shape.
 void Draw_matrix(const Matrix *matrix);
 
 // Plays one accepted command: applies it to the list (with its refusals),
@@ -78,8 +44,3 @@ void Draw_matrix(const Matrix *matrix);
 // without looking at the list, so between two turns the list may change only
 // through them, or Forget_played_world must be called.
 Rect *Apply_command(Rect *head, const Coordinate *command, Matrix *matrix);
-
-// Makes the next turn draw its picture from the list it is given, whatever
-// turn came before: for a caller that changed the list, or changed lists,
-// between two turns.
-void Forget_played_world();
