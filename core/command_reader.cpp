@@ -209,20 +209,14 @@ int Verify_last_part(char *text, Coordinate *command) {
     return Verify_distance(&scanner, last, command);
 }
 
-static char Command_action(const char *word) {
-    if (std::strcmp(word, "create") == 0) {
-        return ACTION_CREATE;
+// The command word `word` is, or null for none.
+static const Command_word *Command_of(const char *word) {
+    for (const Command_word &command : COMMAND_WORDS) {
+        if (std::strcmp(word, command.word) == 0) {
+            return &command;
+        }
     }
-    if (std::strcmp(word, "delete") == 0) {
-        return ACTION_DELETE;
-    }
-    if (std::strcmp(word, "moveright") == 0) {
-        return ACTION_MOVE_RIGHT;
-    }
-    if (std::strcmp(word, "moveleft") == 0) {
-        return ACTION_MOVE_LEFT;
-    }
-    return '\0';
+    return nullptr;
 }
 
 // Argument words of every well-formed command fit here; longer ones are copied to the heap.
@@ -294,19 +288,12 @@ static bool Starts_with(const char *line, const char *word, std::size_t size) {
 // word and returns true. Returns false, with nothing changed, for anything
 // else, which the full checks read with their messages.
 static bool Read_well_formed(char *line, Coordinate *command) {
-    static const struct {
-        const char *word;
-        std::size_t size;
-        char action;
-    } WORDS[] = {{"create ", 7, ACTION_CREATE},
-                 {"delete ", 7, ACTION_DELETE},
-                 {"moveright ", 10, ACTION_MOVE_RIGHT},
-                 {"moveleft ", 9, ACTION_MOVE_LEFT}};
-    for (const auto &word : WORDS) {
-        if (!Starts_with(line, word.word, word.size)) {
+    for (const Command_word &word : COMMAND_WORDS) {
+        if (word.action == '\0' || !Starts_with(line, word.word, word.size) ||
+            line[word.size] != ' ') {
             continue;
         }
-        const char *at = line + word.size;
+        const char *at = line + word.size + 1;
         std::int32_t x;
         std::int32_t y;
         if (!Plain_pair(&at, ',', &x, &y) || x < 1 || x > WORLD_COLUMNS || y < 1 ||
@@ -343,7 +330,7 @@ static bool Read_well_formed(char *line, Coordinate *command) {
             return false;
         }
         *command = read;
-        line[word.size - 1] = '\0';
+        line[word.size] = '\0';
         return true;
     }
     return false;
@@ -386,10 +373,11 @@ static int Full_checks(char *line, Coordinate *command) {
     if (word == nullptr) {
         return 1;
     }
-    if (std::strcmp(word, "exit") == 0 || std::strcmp(word, "help") == 0) {
-        return 0;
+    const Command_word *command_word = Command_of(word);
+    if (command_word != nullptr && command_word->action == '\0') {
+        return 0; // help and exit ignore what follows them
     }
-    const char action = Command_action(word);
+    const char action = command_word != nullptr ? command_word->action : '\0';
     if (action == '\0') {
         Say(REFUSAL_MESSAGE, "\nInvalid input, heres a list of all valid commands\n");
         Print_commands();

@@ -5,6 +5,8 @@
 */
 #include "editor.h"
 
+#include "rectworld.h"
+
 #include "white_space.h"
 
 #include <cstdio>
@@ -154,15 +156,6 @@ static const char *const PASTE_MARKERS[] = {"\\e[200~", "\\e[201~"};
 // None of readline's completing commands stays bound: they leak what they
 // list in some windows, and could only complete file names anyway.
 
-static const struct {
-    const char *word;
-    const char *form; // what follows the word
-} COMMANDS[] = {
-    {"create", " x,y+l,h"}, {"moveright", " x,y+p"},
-    {"moveleft", " x,y+p"}, {"delete", " x,y"},
-    {"help", ""},           {"exit", ""},
-};
-
 // Writes `text` on a line of its own under the line being edited, which
 // readline then draws again.
 void Show_under_the_line(const char *text) {
@@ -175,7 +168,7 @@ void Show_under_the_line(const char *text) {
 // Lists the command words that begin with the `size` bytes of `prefix`.
 static void List_words(const char *prefix, int size) {
     char list[128] = "";
-    for (const auto &command : COMMANDS) {
+    for (const Command_word &command : COMMAND_WORDS) {
         if (strncasecmp(command.word, prefix, static_cast<std::size_t>(size)) == 0) {
             std::strcat(list, *list != '\0' ? "  " : "");
             std::strcat(list, command.word);
@@ -201,8 +194,8 @@ static int Complete_word(int, int) {
     const char *prefix = rl_line_buffer + start;
     const int size = end - start;
     if (rl_point > end) {
-        for (const auto &command : COMMANDS) {
-            if (size == static_cast<int>(std::strlen(command.word)) &&
+        for (const Command_word &command : COMMAND_WORDS) {
+            if (size == static_cast<int>(command.size) &&
                 strncasecmp(command.word, prefix, static_cast<std::size_t>(size)) == 0) {
                 char usage[64];
                 std::snprintf(usage, sizeof usage, "%s%s", command.word, command.form);
@@ -218,13 +211,13 @@ static int Complete_word(int, int) {
     const char *shared = nullptr;
     int shared_size = 0;
     int matches = 0;
-    for (const auto &command : COMMANDS) {
+    for (const Command_word &command : COMMAND_WORDS) {
         if (strncasecmp(command.word, prefix, static_cast<std::size_t>(size)) != 0) {
             continue;
         }
         if (matches++ == 0) {
             shared = command.word;
-            shared_size = static_cast<int>(std::strlen(shared));
+            shared_size = static_cast<int>(command.size);
         }
         while (shared_size > 0 &&
                strncasecmp(shared, command.word, static_cast<std::size_t>(shared_size)) != 0) {
