@@ -7,9 +7,9 @@
 #include "command_reader.h"
 #include "console.h"
 #include "draw_rectangle.h"
-#include "terminal/line_editor.h"
 #include "messages.h"
 #include "save_rectangle_coordinates.h"
+#include "terminal/line_editor.h"
 
 #include <clocale>
 #include <cstdio>
@@ -23,19 +23,24 @@ static const Program_description RECTWORLD = {
     "printed after each accepted command. The manual: man 6 rectworld.\n",
 };
 
-// The world, at file scope for Ctrl-L, which draws it again from inside the
-// line editor.
-static struct {
+namespace {
+
+// The world the run plays, which Ctrl-L draws again from inside the editor.
+struct World {
     Rect *list;
     Matrix matrix;
     bool colours;
-} world;
+};
 
-static void Draw_world_again() {
-    Set_picture_style(Style_for_window(Output_window_columns(), world.colours));
-    Initialize_matrix(&world.matrix);
-    Update_matrix(&world.matrix, world.list);
-    Draw_matrix(&world.matrix);
+} // namespace
+
+// Ctrl-L's drawing of `context`, the World.
+static void Draw_world_again(void *context) {
+    World *world = static_cast<World *>(context);
+    Set_picture_style(Style_for_window(Output_window_columns(), world->colours));
+    Initialize_matrix(&world->matrix);
+    Update_matrix(&world->matrix, world->list);
+    Draw_matrix(&world->matrix);
 }
 
 int main(int argc, char *argv[]) {
@@ -54,6 +59,7 @@ int main(int argc, char *argv[]) {
         Finish_output("rectworld");
         return 1;
     }
+    World world{};
     Console console;
     Open_console(&console, 0);
     // Where a person sits, lines are edited and the picture is coloured and
@@ -72,7 +78,7 @@ int main(int argc, char *argv[]) {
         const char *no_colour = std::getenv("NO_COLOR");
         world.colours = Line_editor_has_colours() && (no_colour == nullptr || *no_colour == '\0');
         if (editing) {
-            Console_on_draw_again(&console, Draw_world_again);
+            Console_on_draw_again(&console, Draw_world_again, &world);
             Set_line_dim_hints(world.colours);
         }
         // Refusals and warnings stand out; the help fits the window.

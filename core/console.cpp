@@ -4,8 +4,8 @@
 */
 #include "console.h"
 
-#include "terminal/line_editor.h"
 #include "output.h"
+#include "terminal/line_editor.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,6 +24,7 @@ void Open_console(Console *console, int fd) {
     console->at_terminal = fd >= 0 && isatty(fd) == 1 && isatty(STDOUT_FILENO) == 1;
     console->line_break_due = false;
     console->editing = false;
+    console->again = {nullptr, nullptr, "", 0};
 }
 
 bool Console_for_a_person(const Console *console) {
@@ -51,29 +52,22 @@ void Console_from_text(Console *console, const char *text, std::size_t size) {
     console->end = text + size;
 }
 
-// What Ctrl-L draws again: the caller's part, then the prompt's lines before
-// its last, which the editor then shows. One console edits lines at a time.
-static struct {
-    void (*draw)();
-    const char *prompt;    // the prompt last printed
-    std::size_t head_size; // the size of its lines before the last
-} again;
-
-static void Draw_again() {
-    again.draw();
-    Put_output(again.prompt, again.head_size);
+// Ctrl-L's drawing: the caller's part, then the prompt's lines before its
+// last, which the editor then shows.
+static void Draw_again(void *context) {
+    const Console *console = static_cast<const Console *>(context);
+    console->again.draw(console->again.context);
+    Put_output(console->again.prompt, console->again.head_size);
     // readline draws the rest itself, after all of this.
     Send_output();
 }
 
-void Console_on_draw_again(Console *console, void (*draw)()) {
+void Console_on_draw_again(Console *console, void (*draw)(void *context), void *context) {
     if (!console->editing) {
         return;
     }
-    again.draw = draw;
-    again.prompt = "";
-    again.head_size = 0;
-    Set_line_draw_again(Draw_again);
+    console->again = {draw, context, "", 0};
+    Set_line_draw_again(Draw_again, console);
 }
 
 void Console_prompt(Console *console, std::string_view prompt) {
@@ -89,8 +83,8 @@ void Console_prompt(Console *console, std::string_view prompt) {
     const std::size_t break_at = prompt.rfind('\n');
     const std::size_t head_size = break_at == std::string_view::npos ? 0 : break_at + 1;
     Put_output(prompt.data(), head_size);
-    again.prompt = prompt.data();
-    again.head_size = head_size;
+    console->again.prompt = prompt.data();
+    console->again.head_size = head_size;
     Set_line_prompt(prompt.data() + head_size);
 }
 

@@ -28,6 +28,15 @@ struct Console {
     bool at_terminal;    // the input and standard output are both a terminal
     bool line_break_due; // an edited line has been handed out without its line break
     bool editing;        // lines are read through the line editor
+    // What Ctrl-L draws again: the caller's part, with its context, then
+    // the lines of the prompt last printed before its last line, which the
+    // editor shows.
+    struct {
+        void (*draw)(void *context);
+        void *context;
+        const char *prompt;
+        std::size_t head_size;
+    } again;
     char block[CONSOLE_BLOCK_SIZE];
 };
 
@@ -43,9 +52,10 @@ bool Console_for_a_person(const Console *console);
 // does not allow it.
 bool Console_edit_lines(Console *console);
 
-// Makes Ctrl-L, while a line is edited, clear the screen and call `draw`
-// (which prints the world, say), then show the prompt and the line typed.
-void Console_on_draw_again(Console *console, void (*draw)());
+// Makes Ctrl-L, while a line is edited, clear the screen and call
+// `draw(context)` (which prints the world, say), then show the prompt and the
+// line typed. `console` and `context` must last while lines are edited.
+void Console_on_draw_again(Console *console, void (*draw)(void *context), void *context);
 
 // Returns the width in columns of the terminal at standard output, or 0 when
 // there is none or it does not say.

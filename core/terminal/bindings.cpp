@@ -267,7 +267,7 @@ static int Clear_and_draw_again(int count, int key) {
     }
     // What draw_again prints does not go through readline's stream.
     std::fflush(rl_outstream);
-    editor.session.draw_again();
+    editor.session.draw_again(editor.session.draw_context);
     rl_on_new_line();
     rl_forced_update_display();
     return 0;

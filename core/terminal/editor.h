@@ -97,7 +97,8 @@ struct Editor {
         char *line_read;
         int read_error;
         bool dim_hints;
-        void (*draw_again)();
+        void (*draw_again)(void *context);
+        void *draw_context;
         bool input_over;
         bool utf8_text;
         // What has been told once in a run.

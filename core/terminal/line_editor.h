@@ -28,10 +28,11 @@ void Close_line_editor();
 // Makes `prompt`, which must last, the text shown before each line read.
 void Set_line_prompt(const char *prompt);
 
-// Makes Ctrl-L clear the screen and call `draw_again`, which prints what
-// comes before the prompt's last line (the world, say); the editor then shows
-// the prompt and the line being typed. Without it, Ctrl-L clears the screen.
-void Set_line_draw_again(void (*draw_again)());
+// Makes Ctrl-L clear the screen and call `draw_again(context)`, which prints
+// what comes before the prompt's last line (the world, say); the editor then
+// shows the prompt and the line being typed. Without it, Ctrl-L clears the
+// screen. `context` is the caller's, and must last.
+void Set_line_draw_again(void (*draw_again)(void *context), void *context);
 
 // Whether the hints the editor shows of its keys (how to leave, after Ctrl-C)
 // are dim, as at a terminal with colours.

@@ -26,6 +26,6 @@ const char *Edit_line(long *size) {
 
 void Set_line_prompt(const char *) {}
 
-void Set_line_draw_again(void (*)()) {}
+void Set_line_draw_again(void (*)(void *), void *) {}
 
 void Set_line_dim_hints(bool) {}

@@ -164,8 +164,9 @@ void Set_line_prompt(const char *shown) {
     editor.session.prompt = shown;
 }
 
-void Set_line_draw_again(void (*draw)()) {
+void Set_line_draw_again(void (*draw)(void *context), void *context) {
     editor.session.draw_again = draw;
+    editor.session.draw_context = context;
 }
 
 void Set_line_dim_hints(bool dim) {
