@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <regex>
 #include <set>
 #include <string>
@@ -236,6 +237,45 @@ TEST_F(Picture, ATurnPrintsWhatTheMatrixShows) {
     for (const Coordinate &command : turns) {
         const std::string printed = turn(command); // before the list is drawn
         EXPECT_EQ(printed, Picture_of(list)) << command.action << command.x;
+    }
+}
+
+// A seeded random walk of commands: creations (refused ones among them, by
+// overlap and by the limit), moves and deletions, hits and misses. After
+// every turn the picture the turn painted row by row is the matrix's.
+TEST_F(Picture, ARandomWalkOfTurnsPrintsWhatTheMatrixShowsEachTime) {
+    Matrix matrix;
+    std::mt19937 random(20261225);
+    const auto between = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int step = 0; step < 3000; ++step) {
+        Coordinate command{};
+        switch (between(0, 3)) {
+        case 0:
+        case 1: {
+            const int l = between(3, 12);
+            const int h = between(3, 6);
+            command = {ACTION_CREATE, between(1, 81 - l), between(1, 26 - h), l, h, 0};
+            break;
+        }
+        case 2:
+            command = {between(0, 1) == 0 ? ACTION_MOVE_RIGHT : ACTION_MOVE_LEFT,
+                       between(1, 80),
+                       between(1, 8),
+                       0,
+                       0,
+                       between(1, 20)};
+            break;
+        default:
+            command = {ACTION_DELETE, between(1, 80), between(1, 8), 0, 0, 0};
+            break;
+        }
+        const std::string output =
+            Output_of([&] { list = Apply_command(list, &command, &matrix); });
+        ASSERT_GE(output.size(), 25u * 161u);
+        ASSERT_EQ(output.substr(output.size() - 25 * 161), Picture_of(list))
+            << "step " << step << ": " << command.action << " " << command.x << "," << command.y;
     }
 }
 
