@@ -118,16 +118,25 @@ static void On_interrupt(int) {
     noted.interrupted = 1;
 }
 
+// Unblocks the signal `first`, and `second` where it is not 0; safe in a
+// handler, where the signals it has raised are then delivered.
+static void Let_in(int first, int second) {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, first);
+    if (second != 0) {
+        sigaddset(&signals, second);
+    }
+    sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
 // Ends the program as an interrupt at its default does, the terminal given
 // back first.
 void End_by_interrupt() {
     Give_terminal_back();
     Set_action(SIGINT, SIG_DFL);
     raise(SIGINT);
-    sigset_t interrupt;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
+    Let_in(SIGINT, 0);
 }
 
 // Takes the terminal again after a stop, where the program is in front.
@@ -149,11 +158,7 @@ static void On_stopping_signal(int signal_number) {
     // a process group with no shell to continue it, the stop is dropped and
     // it goes on at once. The continue is let in here too, so that it is
     // acted on once, with the stop.
-    sigset_t stopping;
-    sigemptyset(&stopping);
-    sigaddset(&stopping, signal_number);
-    sigaddset(&stopping, SIGCONT);
-    sigprocmask(SIG_UNBLOCK, &stopping, nullptr);
+    Let_in(signal_number, SIGCONT);
     Set_action(signal_number, On_stopping_signal);
     noted.stop_seen = 1;
     Resume();

@@ -360,9 +360,7 @@ class EndingSignals : public testing::TestWithParam<Ending_signal> {};
 TEST_P(EndingSignals, GiveTheTerminalBackThenEndTheRun) {
     REQUIRE_EDITING();
     Child child;
-    ASSERT_TRUE(Start_at_prompt(child));
-    Send(child, "create 1,1");
-    ASSERT_TRUE(Read_until(child, "1,1", PATIENCE));
+    ASSERT_TRUE(Start_with_half_a_line(child));
     kill(child.pid, GetParam().number);
     EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));
     EXPECT_TRUE(child.output.ends_with("\x1b[0m\r\r\n")) << testing::PrintToString(child.output);
@@ -440,9 +438,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, UnderValgrind,
 TEST(Events, AHangUpAtItsDefaultEndsTheRunAsSighupDoes) {
     REQUIRE_EDITING();
     Child child;
-    ASSERT_TRUE(Start_at_prompt(child));
-    Send(child, "create 1,1");
-    ASSERT_TRUE(Read_until(child, "1,1", PATIENCE));
+    ASSERT_TRUE(Start_with_half_a_line(child));
     Hang_up(child);
     const Ending ending = Finish(child);
     EXPECT_EQ(ending.status, 128 + SIGHUP);

@@ -169,16 +169,6 @@ TEST(Window, AResizeRedrawsTheLineWithThePromptsLastLineOnly) {
     Expect_clean_exit(child);
 }
 
-// Starts rectworld at its prompt and types half a creation, "create 1,1",
-// which "+3,3" and Enter make whole. Returns whether the keys were shown.
-bool Start_with_half_a_line(Child &child) {
-    if (!Start_at_prompt(child)) {
-        return false;
-    }
-    Send(child, "create 1,1");
-    return Read_until(child, "1,1", PATIENCE);
-}
-
 // A shell puts its own modes on the terminal while the program is stopped;
 // on continuing, the program takes its own again and draws its line anew.
 TEST(Stops, AContinueTakesTheTerminalBackAndRedrawsTheLine) {

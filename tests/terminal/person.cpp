@@ -151,3 +151,11 @@ long Cpu_ticks(pid_t pid) {
     }
     return ticks;
 }
+
+bool Start_with_half_a_line(Child &child) {
+    if (!Start_at_prompt(child)) {
+        return false;
+    }
+    Send(child, "create 1,1");
+    return Read_until(child, "1,1", PATIENCE);
+}

@@ -39,6 +39,11 @@ Child Start_person(std::vector<std::string> environment = {}, unsigned short col
 bool Start_at_prompt(Child &child, std::vector<std::string> environment = {"NO_COLOR=1"},
                      unsigned short columns = 200, unsigned short rows = 50);
 
+// Starts rectworld as Start_at_prompt does and types half a creation,
+// "create 1,1", which "+3,3" and Enter make whole. Returns whether the keys
+// were shown.
+bool Start_with_half_a_line(Child &child);
+
 // Sends `keys`, which end a line, and reads until the prompt after them.
 // Returns whether it came.
 bool Play(Child &child, const std::string &keys);
