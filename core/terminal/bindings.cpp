@@ -42,10 +42,6 @@ static int Cancel_line(int, int key) {
 
 // ---- Keys ----
 
-int Do_nothing(int, int) {
-    return 0;
-}
-
 // Whether a key sequence that ends with `final` is one that a key sends
 // (cursor and function keys, as xterm, rxvt and the Linux console send
 // them), rather than one that came in with a paste, such as a colour.
@@ -155,15 +151,6 @@ static const char *const PASTE_MARKERS[] = {"\\e[200~", "\\e[201~"};
 // The program completes its own words and shows what each command takes.
 // None of readline's completing commands stays bound: they leak what they
 // list in some windows, and could only complete file names anyway.
-
-// Writes `text` on a line of its own under the line being edited, which
-// readline then draws again.
-void Show_under_the_line(const char *text) {
-    rl_crlf();
-    std::fputs(text, rl_outstream);
-    rl_crlf();
-    rl_on_new_line();
-}
 
 // Lists the command words that begin with the `size` bytes of `prefix`.
 static void List_words(const char *prefix, int size) {
@@ -408,4 +395,32 @@ void Bind_after_user_settings() {
         Use_own_commands(rl_get_keymap_by_name(name), 0);
         rl_bind_key_in_map(CTRL('C'), Cancel_line, rl_get_keymap_by_name(name));
     }
+}
+
+// The user's settings, on top of the program's and under the enforced ones.
+void Read_user_settings() {
+    Read_user_files();
+    Bind_after_user_settings();
+    // readline 8.2's vi keys still lose memory and can stop answering in
+    // ways the program cannot mend from outside (the key fuzzer finds them
+    // within seconds): the settings' vi is refused, once, aloud.
+    if (rl_editing_mode == VI_MODE) {
+        rl_variable_bind("editing-mode", "emacs");
+        Tell_once(&editor.session.told_of_vi,
+                  "(vi's keys are not offered here: readline's vi mode can lose "
+                  "memory or hang; emacs's keys are used)");
+    }
+}
+
+// Ctrl-X Ctrl-R. The settings may size the history anew: the lines they
+// drop take their edits with them, and a line shown that is gone becomes
+// the line typed.
+int Read_settings_again(int, int) {
+    Read_user_settings();
+    Forget_edits_from(history_length + 1);
+    if (editor.walk.back > history_length) {
+        Forget_edits_from(0);
+        editor.walk.back = 0;
+    }
+    return 0;
 }

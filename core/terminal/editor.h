@@ -158,6 +158,10 @@ void Give_signals_back();
 
 // ---- keys.cpp ----
 
+// Writes `text` on a line of its own under the line being edited, which
+// readline then draws again.
+void Show_under_the_line(const char *text);
+
 // A key that one of the program's commands reads, as readline's own read them.
 int Read_more_key();
 
@@ -222,30 +226,33 @@ void Forget_edits_from(int first);
 // The program's settings and keys, which the user's settings may change.
 void Bind_before_user_settings();
 
-// Writes `text` on a line of its own under the line being edited, which
-// readline then draws again.
-void Show_under_the_line(const char *text);
-
-// A command that does nothing, for keys that must do nothing.
-int Do_nothing(int, int);
-
 // What no setting may change: the enforced settings, the paste markers read
 // as nothing, the program's own commands wherever readline's are bound, and
 // Ctrl-C.
 void Bind_after_user_settings();
 
-// ---- settings.cpp ----
+// The user's settings, on top of the program's and under the enforced ones.
+void Read_user_settings();
 
 // Ctrl-X Ctrl-R. The settings may size the history anew: the lines they
 // drop take their edits with them, and a line shown that is gone becomes
 // the line typed.
 int Read_settings_again(int, int);
 
+// ---- settings.cpp ----
+
+// A command that does nothing, for keys that must do nothing.
+int Do_nothing(int, int);
+
+// Reads the user's settings file (and what it includes) on top of the
+// keymaps as they are, then unbinds the macros that would type without end.
+void Read_user_files();
+
+// Shows `text` on a line of its own, unless *told says it has been shown.
+void Tell_once(bool *told, const char *text);
+
 // The keymap that the prefix `key` of `map` leads to.
 Keymap Keymap_below(Keymap map, int key);
-
-// The user's settings, on top of the program's and under the enforced ones.
-void Read_user_settings();
 
 // readline reads the user's settings itself as it starts; it is made to
 // read an empty file instead, and the program reads them as above.

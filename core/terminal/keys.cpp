@@ -86,6 +86,15 @@ static void Act_on_signals() {
     rl_forced_update_display();
 }
 
+// Writes `text` on a line of its own under the line being edited, which
+// readline then draws again.
+void Show_under_the_line(const char *text) {
+    rl_crlf();
+    std::fputs(text, rl_outstream);
+    rl_crlf();
+    rl_on_new_line();
+}
+
 // ---- Reading keys ----
 
 // What the byte reader returns for Ctrl-C: no byte, but a key of its own.

@@ -23,6 +23,10 @@ static constexpr int MACRO_KEYS = 4096;
 
 // ---- The user's settings ----
 
+int Do_nothing(int, int) {
+    return 0;
+}
+
 // The file readline would read the user's settings from.
 static const char *User_settings_path(char *room, std::size_t size) {
     const char *given = std::getenv("INPUTRC");
@@ -117,7 +121,7 @@ static void Include(char *arguments, const Including *outer, int depth) {
 static constexpr std::size_t LONGEST_SETTING = 4096;
 
 // Shows `text` on a line of its own, unless *told says it has been shown.
-static void Tell_once(bool *told, const char *text) {
+void Tell_once(bool *told, const char *text) {
     if (*told) {
         return;
     }
@@ -236,8 +240,9 @@ static void Unbind_endless_macros(Keymap top, Keymap map, Keymap before, int dep
     }
 }
 
-// The user's settings, on top of the program's and under the enforced ones.
-void Read_user_settings() {
+// Reads the user's settings file (and what it includes) on top of the
+// keymaps as they are, then unbinds the macros that would type without end.
+void Read_user_files() {
     Keymap before[std::size(TOP_KEYMAPS)];
     for (std::size_t i = 0; i < std::size(TOP_KEYMAPS); ++i) {
         before[i] = rl_copy_keymap(rl_get_keymap_by_name(TOP_KEYMAPS[i]));
@@ -250,29 +255,6 @@ void Read_user_settings() {
         // A copy shares what its keys lead to, so only the copy itself goes.
         std::free(before[i]);
     }
-    Bind_after_user_settings();
-    // readline 8.2's vi keys still lose memory and can stop answering in
-    // ways the program cannot mend from outside (the key fuzzer finds them
-    // within seconds): the settings' vi is refused, once, aloud.
-    if (rl_editing_mode == VI_MODE) {
-        rl_variable_bind("editing-mode", "emacs");
-        Tell_once(&editor.session.told_of_vi,
-                  "(vi's keys are not offered here: readline's vi mode can lose "
-                  "memory or hang; emacs's keys are used)");
-    }
-}
-
-// Ctrl-X Ctrl-R. The settings may size the history anew: the lines they
-// drop take their edits with them, and a line shown that is gone becomes
-// the line typed.
-int Read_settings_again(int, int) {
-    Read_user_settings();
-    Forget_edits_from(history_length + 1);
-    if (editor.walk.back > history_length) {
-        Forget_edits_from(0);
-        editor.walk.back = 0;
-    }
-    return 0;
 }
 
 // readline reads the user's settings itself as it starts; it is made to
