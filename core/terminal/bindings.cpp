@@ -407,8 +407,7 @@ void Read_user_settings() {
     if (rl_editing_mode == VI_MODE) {
         rl_variable_bind("editing-mode", "emacs");
         Tell_once(&editor.session.told_of_vi,
-                  "(vi's keys are not offered here: readline's vi mode can lose "
-                  "memory or hang; emacs's keys are used)");
+                  "(vi's keys are not offered: readline's vi mode can lose memory or hang)");
     }
 }
 

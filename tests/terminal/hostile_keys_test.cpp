@@ -225,10 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         // once, and emacs's keys are used: the rows above play vi's keys on them.
         Session{"vi_is_refused_aloud",
                 VI,
-                {{"",
-                  "(vi's keys are not offered here: readline's vi mode can lose memory or "
-                  "hang; emacs's keys are used)",
-                  1},
+                {{"", "(vi's keys are not offered: readline's vi mode can lose memory or hang)", 1},
                  {"\x18\x12", ""}}},
         Session{"vi_ctrl_c_with_m_pending",
                 VI,
