@@ -290,7 +290,7 @@ bool Play_case(const Case &steps, std::chrono::steady_clock::time_point end) {
             // The line of the burst, then a line whose refusal is told in
             // words that no redraw of readline's can break up.
             const std::size_t answers = Occurrences(child.output, ANSWER);
-            Send(child, "\x07\x07\r\x07\x07\x15" + QUESTION + "\r");
+            Send(child, "\x07\x07\r\x07\x07\x05\x15" + QUESTION + "\r");
             if (!Read_until_count(child, ANSWER, answers + 1, std::chrono::seconds(5))) {
                 // Keys may make an exit (Tab completes "e" to "exit"): the
                 // run must then have ended as an exit ends it.
@@ -306,7 +306,7 @@ bool Play_case(const Case &steps, std::chrono::steady_clock::time_point end) {
         }
     }
     if (!ended) {
-        Send(child, "\x07\x07\x15"
+        Send(child, "\x07\x07\x05\x15"
                     "exit\r");
     }
     EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));

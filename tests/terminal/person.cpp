@@ -64,9 +64,9 @@ testing::AssertionResult Converse(Child &child, const std::vector<Turn> &turns) 
 }
 
 void Expect_clean_exit(Child &child) {
-    // Ctrl-G leaves a search or a half-typed key sequence, Ctrl-U empties
+    // Ctrl-G leaves a search or a half-typed key sequence, Ctrl-E and Ctrl-U empty
     // the line, whatever state the keys left it in.
-    Send(child, "\x07\x07\x15"
+    Send(child, "\x07\x07\x05\x15"
                 "exit\r");
     EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));
     const Ending ending = Finish(child);
