@@ -32,9 +32,9 @@ const std::string REFUSED = "Invalid input";
 
 // A session: the user's settings, then turns of keys, each with what the
 // output must show after it (as Converse has it), or "" for a pause. After
-// them the line is
-// cancelled (a key, then Ctrl-C), the program must still play a creation, must never
-// have shown `never`, and must end cleanly.
+// them the game is whole: the line is cancelled (a key, then Ctrl-C), the
+// program neither crashed nor hung, still plays a creation, never showed
+// `never` (a line nobody typed, say), leaks nothing and ends cleanly.
 struct Session {
     const char *name;
     std::string inputrc;
@@ -80,7 +80,7 @@ void Send_apart(Child &child, const std::string &keys) {
 
 class HostileKeys : public testing::TestWithParam<Session> {};
 
-TEST_P(HostileKeys, NeitherCrashHangLeakNorRunALineNobodyTyped) {
+TEST_P(HostileKeys, LeaveTheGameWhole) {
     REQUIRE_EDITING();
     Work_folder work;
     std::ofstream(work.path + "/inputrc") << GetParam().inputrc;
