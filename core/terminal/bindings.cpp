@@ -316,6 +316,25 @@ static int Vi_yank_to(int count, int key) {
     return Vi_operator(rl_vi_yank_to, count, key);
 }
 
+// Ctrl-X e: the last keyboard macro, played `count` times; Ctrl-X ) with a
+// count plays it count - 1 times more. readline 8.2 pushes each play as a
+// level of macros, and past 16 levels it prints a complaint on standard
+// error and loses what it pushed; so at most 16 plays at once, and none
+// from inside a macro being played.
+static constexpr int MOST_MACRO_PLAYS = 16;
+
+static int Call_last_macro(int count, int key) {
+    if (RL_ISSTATE(RL_STATE_MACROINPUT) != 0) {
+        rl_ding();
+        return 0;
+    }
+    return rl_call_last_kbd_macro(count > MOST_MACRO_PLAYS ? MOST_MACRO_PLAYS : count, key);
+}
+
+static int End_macro(int count, int key) {
+    return rl_end_kbd_macro(count > MOST_MACRO_PLAYS ? MOST_MACRO_PLAYS + 1 : count, key);
+}
+
 // readline's commands that the program does its own way, wherever the
 // settings bind them.
 static const struct {
@@ -328,6 +347,8 @@ static const struct {
     {rl_end_of_history, Typed_line},
     {rl_operate_and_get_next, Run_and_show_next},
     {rl_yank_last_arg, Yank_last_word},
+    {rl_call_last_kbd_macro, Call_last_macro},
+    {rl_end_kbd_macro, End_macro},
     {rl_yank_nth_arg, Yank_nth_word},
     {rl_complete, Complete_word},
     {rl_possible_completions, Complete_word},

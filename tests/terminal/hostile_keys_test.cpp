@@ -272,6 +272,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {{"x 1,1+3,3\r", PROMPT_LINE, 2}, {"create \x1b\x19\r", "X1X", 1}},
                 "never shown"},
+        // A keyboard macro played 20 times at once (readline's own nested
+        // 20 levels, complained on standard error and lost memory).
+        Session{"a_keyboard_macro_played_twenty_times",
+                "",
+                {{"\x18(ab\x18)\x1b"
+                  "20\x18"
+                  "e",
+                  ""}},
+                "never shown"},
+        Session{"a_keyboard_macro_ended_with_a_count_of_88",
+                "",
+                {{"\x18(ab\x1b"
+                  "88\x18)",
+                  ""}},
+                "never shown"},
         // Every completing command is the program's own, wherever it is bound.
         Session{"delete_char_or_list_completes_at_the_end",
                 "\"\\C-d\": delete-char-or-list\n",
