@@ -319,20 +319,26 @@ static int Vi_yank_to(int count, int key) {
 // Ctrl-X e: the last keyboard macro, played `count` times; Ctrl-X ) with a
 // count plays it count - 1 times more. readline 8.2 pushes each play as a
 // level of macros, and past 16 levels it prints a complaint on standard
-// error and loses what it pushed; so at most 16 plays at once, and none
+// error and loses what it pushed; a count below 1 it takes for some four
+// billion plays. So a count is taken from 1 to 16, and there is no play
 // from inside a macro being played.
 static constexpr int MOST_MACRO_PLAYS = 16;
+
+static int Plays(int count) {
+    return count < 1 ? 1 : count > MOST_MACRO_PLAYS ? MOST_MACRO_PLAYS : count;
+}
 
 static int Call_last_macro(int count, int key) {
     if (RL_ISSTATE(RL_STATE_MACROINPUT) != 0) {
         rl_ding();
         return 0;
     }
-    return rl_call_last_kbd_macro(count > MOST_MACRO_PLAYS ? MOST_MACRO_PLAYS : count, key);
+    return rl_call_last_kbd_macro(Plays(count), key);
 }
 
 static int End_macro(int count, int key) {
-    return rl_end_kbd_macro(count > MOST_MACRO_PLAYS ? MOST_MACRO_PLAYS + 1 : count, key);
+    const int more = count <= 1 ? 0 : Plays(count - 1);
+    return rl_end_kbd_macro(more + 1, key);
 }
 
 // readline's commands that the program does its own way, wherever the

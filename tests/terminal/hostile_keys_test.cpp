@@ -281,6 +281,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "e",
                   ""}},
                 "never shown"},
+        Session{"ending_a_keyboard_macro_plays_it_no_more",
+                "",
+                {{"\x18(create 1,1+3,3\x18)\r", "X1X", 1}}},
+        Session{"a_keyboard_macro_ended_with_a_negative_count",
+                "",
+                {{"\x18(ab\x1b-\x18)", ""},
+                 {"\x1b-\x18"
+                  "e",
+                  ""}},
+                "never shown"},
         Session{"a_keyboard_macro_ended_with_a_count_of_88",
                 "",
                 {{"\x18(ab\x1b"
