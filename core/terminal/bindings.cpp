@@ -1,6 +1,6 @@
 /*
 ** The keys: the program's key table and settings, Tab's completion, Ctrl-C's
-** cancel, Ctrl-L, vi's operators, and the program's commands bound wherever
+** cancel, Ctrl-L, the keyboard macros, and the program's commands bound wherever
 ** readline's are.
 */
 #include "editor.h"
@@ -260,62 +260,6 @@ static int Clear_and_draw_again(int count, int key) {
     return 0;
 }
 
-// ---- vi's operators ----
-// d, c and y read their motion themselves. After a count (d3w), readline 8.2
-// runs whatever key comes as the motion: `.` then redoes itself until the
-// stack overflows, another operator (d3d, c1s) frees the operator's context
-// under it, and x after a count leaves word motions over UTF-8 text looping
-// for ever. So the program reads the count and the motion first: a count
-// must be followed by a motion, which the operator is then handed with the
-// count multiplied in, as readline does; any other key gives the operator up.
-// Without a count readline refuses what is no motion itself.
-
-// vi's motions, as readline knows them.
-static constexpr char VI_MOTIONS[] = " hl^$0ftFT;,%wbeWBE|`";
-
-static bool Is_digit(int key) {
-    return key >= '0' && key <= '9';
-}
-
-static int Vi_operator(rl_command_func_t *theirs, int count, int key) {
-    if (_rl_vi_redoing != 0 || key < 'a' || key > 'z') {
-        // A redo reads no keys, and D, C and Y take no motion.
-        return theirs(count, key);
-    }
-    int motion = Read_more_key();
-    if (motion < '1' || motion > '9') {
-        if (motion > 0) {
-            rl_execute_next(motion);
-        }
-        return theirs(count, key);
-    }
-    int times = 0;
-    for (; Is_digit(motion) && times < 1000000; motion = Read_more_key()) {
-        times = times * 10 + (motion - '0');
-    }
-    if (motion <= 0 || std::strchr(VI_MOTIONS, motion) == nullptr || Is_digit(motion)) {
-        rl_ding();
-        return 0;
-    }
-    const int before = rl_explicit_arg != 0 ? rl_numeric_arg : 1;
-    rl_numeric_arg = before * times;
-    rl_explicit_arg = 1;
-    rl_execute_next(motion);
-    return theirs(count, key);
-}
-
-static int Vi_delete_to(int count, int key) {
-    return Vi_operator(rl_vi_delete_to, count, key);
-}
-
-static int Vi_change_to(int count, int key) {
-    return Vi_operator(rl_vi_change_to, count, key);
-}
-
-static int Vi_yank_to(int count, int key) {
-    return Vi_operator(rl_vi_yank_to, count, key);
-}
-
 // Ctrl-X e: the last keyboard macro, played `count` times; Ctrl-X ) with a
 // count plays it count - 1 times more. readline 8.2 pushes each play as a
 // level of macros, and past 16 levels it prints a complaint on standard
@@ -367,9 +311,6 @@ static const struct {
     {rl_clear_screen, Clear_and_draw_again},
     // No command switches to vi's keys (see Read_user_settings).
     {rl_vi_editing_mode, Do_nothing},
-    {rl_vi_delete_to, Vi_delete_to},
-    {rl_vi_change_to, Vi_change_to},
-    {rl_vi_yank_to, Vi_yank_to},
     // readline would read the settings as it reads them at its start.
     {rl_re_read_init_file, Read_settings_again},
 };

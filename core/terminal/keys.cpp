@@ -336,7 +336,7 @@ void Free_abandoned_search() {
 // ---- Ctrl-C ----
 // Ctrl-C is read as a key (see Signal_of_key). Read as a command's first key
 // it is the key of Cancel_line, in every keymap. Read by a command (a search,
-// a prefix key's sequence, an argument, a vi operator, a key to insert
+// a prefix key's sequence, an argument, a key to insert
 // quoted), it is first the key that gives that command up, and the line is
 // cancelled at the next command key: whatever the give-up key did to the
 // line is thrown away with it.
@@ -346,12 +346,8 @@ void Free_abandoned_search() {
 static constexpr int GIVE_UPS = 8;
 
 // The key that gives up what readline reads a key for: Ctrl-G, which leaves
-// a search, a prefix key or an argument; in vi's keys, where Ctrl-G types
-// itself or replaces a character (r), Esc.
-static int Give_up_key() {
-    const bool searching = RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH | RL_STATE_SEARCH) != 0;
-    return !searching && rl_editing_mode == VI_MODE ? ESC : CTRL('G');
-}
+// a search, a prefix key or an argument.
+static constexpr int GIVE_UP_KEY = CTRL('G');
 
 // The key a Ctrl-C, come now or before, hands readline, or -1 for none.
 static int Ctrl_c_key(bool come_now) {
@@ -374,7 +370,7 @@ static int Ctrl_c_key(bool come_now) {
     }
     ++editor.ctrl_c.give_ups;
     editor.ctrl_c.elsewhere = true;
-    const int key = Give_up_key();
+    const int key = GIVE_UP_KEY;
     Before_key(key);
     return key;
 }
@@ -390,11 +386,6 @@ int Read_key(FILE *) {
     Take_over_the_walk();
     if (editor.keys.handed < editor.keys.count) {
         return editor.keys.bytes[editor.keys.handed++];
-    }
-    if (rl_editing_mode == VI_MODE && Reading_a_command()) {
-        // readline 8.2 loses the kill ring's last entry when vi's keys kill
-        // twice in a row; each kill takes an entry of its own instead.
-        _rl_last_command_was_kill = 0;
     }
     for (;;) {
         const int due = Ctrl_c_key(false);

@@ -1,7 +1,7 @@
 /*
 ** readline's own names that none of its headers declares, which the editor
 ** needs to mend what readline 8.2 gets wrong (lost undo lists, a search's
-** context left behind, vi's operators, the kill ring). They were read off
+** context left behind, its search's unset bytes). They were read off
 ** readline 8.2 and are used with no other version: a build against another
 ** stops here, and says so.
 */
@@ -33,11 +33,4 @@ extern void *_rl_iscxt;
 constexpr unsigned SEARCH_ORIGINAL_KEYMAP_AT = 0x58;
 constexpr unsigned SEARCH_CHARACTER_BYTES_AT = 0x70;
 constexpr unsigned SEARCH_CHARACTER_BYTES_SIZE = 32;
-
-// Whether vi's `.` is redoing a command, which then reads no keys.
-extern int _rl_vi_redoing;
-
-// Whether the last command killed text: the next kill then adds to the same
-// entry of the kill ring.
-extern int _rl_last_command_was_kill;
 }
