@@ -9,6 +9,7 @@
 #include "draw_rectangle.h"
 #include "messages.h"
 #include "save_rectangle_coordinates.h"
+#include "screen/screen.h"
 #include "terminal/line_editor.h"
 
 #include <clocale>
@@ -20,7 +21,10 @@ static const Program_description RECTWORLD = {
     "A console world of up to 10 labelled rectangles, each falling until it\n"
     "rests on the floor or on another one. Commands are read from standard\n"
     "input, one a line (type help at the prompt for the list); the world is\n"
-    "printed after each accepted command. The manual: man 6 rectworld.\n",
+    "printed after each accepted command. At a terminal the whole game is on\n"
+    "one screen, redrawn in place. The manual: man 6 rectworld.\n",
+    "--lines",
+    "  --lines     at a terminal too, print each world as lines that scroll\n",
 };
 
 namespace {
@@ -44,7 +48,8 @@ static void Draw_world_again(void *context) {
 }
 
 int main(int argc, char *argv[]) {
-    const int answered = Answer_command_line(argc, argv, &RECTWORLD);
+    bool lines_only;
+    const int answered = Answer_command_line(argc, argv, &RECTWORLD, &lines_only);
     if (answered >= 0) {
         return answered;
     }
@@ -61,6 +66,9 @@ int main(int argc, char *argv[]) {
     }
     World world{};
     Console console;
+    // The screen's record is large (the messages it keeps), and lasts the run.
+    static Screen screen;
+    bool on_screen = false;
     Open_console(&console, 0);
     // Where a person sits, lines are edited and the picture is coloured and
     // fits the window; everywhere else the program prints the same bytes.
@@ -83,15 +91,19 @@ int main(int argc, char *argv[]) {
         }
         // Refusals and warnings stand out; the help fits the window.
         Set_message_style(world.colours, true);
+        // The whole game on one screen, where the terminal and the window
+        // can hold it.
+        on_screen = editing && !lines_only && Open_screen(&screen, &console, &world.list, world.colours);
     }
     while (Read_commands(&console, command) == 1) {
-        if (person) {
+        if (person && !on_screen) {
             // The window may have changed since the last picture.
             Set_picture_style(Style_for_window(Output_window_columns(), world.colours));
         }
         world.list = Apply_command(world.list, command, &world.matrix);
     }
     Free_command_record(command);
+    Close_screen(&screen);
     Free_all_rect(world.list);
     return Close_console(&console, "rectworld");
 }

@@ -23,26 +23,35 @@ static const char LICENCE[] = "Licence: MIT; this build links GNU readline, so i
 static const char LICENCE[] = "Licence: MIT.\n";
 #endif
 
-static const char OPTIONS[] = "\n"
-                              "  -h, --help  show this text and exit\n"
+static const char OPTIONS[] = "  -h, --help  show this text and exit\n"
                               "  --version   show the version and exit\n";
 
-int Answer_command_line(int argc, const char *const argv[], const Program_description *program) {
+int Answer_command_line(int argc, const char *const argv[], const Program_description *program,
+                        bool *option_given) {
+    *option_given = false;
     if (argc <= 1) {
+        return -1;
+    }
+    if (program->option != nullptr && argc == 2 && std::strcmp(argv[1], program->option) == 0) {
+        *option_given = true;
         return -1;
     }
     const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
     const bool version = std::strcmp(argv[1], "--version") == 0;
     int status = 0;
     if (help && argc == 2) {
-        std::printf("Usage: %s [--help | --version]\n%s%s", program->name, program->summary,
-                    OPTIONS);
+        const bool own = program->option != nullptr;
+        std::printf("Usage: %s %s%s%s[--help | --version]\n%s\n%s%s", program->name,
+                    own ? "[" : "", own ? program->option : "", own ? "] " : "", program->summary,
+                    own ? program->option_help : "", OPTIONS);
     } else if (version && argc == 2) {
         std::printf("%s " RECTWORLD_VERSION "\n%s", program->name, LICENCE);
     } else {
         // A diagnostic of how the program was called is none of its output:
         // on standard error, where `program --bogus > file` still shows it.
-        const char *refused = help || version ? argv[2] : argv[1];
+        const bool option_first =
+            program->option != nullptr && std::strcmp(argv[1], program->option) == 0;
+        const char *refused = help || version || option_first ? argv[2] : argv[1];
         std::fprintf(stderr, "%s: unknown argument '%s'\nTry '%s --help' for more information.\n",
                      program->name, refused, program->name);
         status = USAGE_ERROR;

@@ -25,6 +25,7 @@ void Open_console(Console *console, int fd) {
     console->line_break_due = false;
     console->editing = false;
     console->again = {nullptr, nullptr, "", 0};
+    console->screen = {{nullptr, nullptr, nullptr}, "", false};
 }
 
 bool Console_for_a_person(const Console *console) {
@@ -70,7 +71,18 @@ void Console_on_draw_again(Console *console, void (*draw)(void *context), void *
     Set_line_draw_again(Draw_again, console);
 }
 
+void Console_on_screen(Console *console, const Console_screen *screen) {
+    if (console->editing) {
+        console->screen.hooks = *screen;
+        console->screen.on = true;
+    }
+}
+
 void Console_prompt(Console *console, std::string_view prompt) {
+    if (console->screen.on) {
+        console->screen.prompt = prompt.data();
+        return;
+    }
     if (!console->editing) {
         // It lasts, so it is sent from where it lies, as a kept picture is.
         Put_kept(prompt.data(), prompt.size());
@@ -135,6 +147,10 @@ static ssize_t Edited_bytes(Console *console, const char **bytes) {
         if (text == nullptr) {
             return size;
         }
+        if (console->screen.on) {
+            const Console_screen &screen = console->screen.hooks;
+            screen.line_read(screen.context, text, size);
+        }
         if (size > 0) {
             console->line_break_due = true;
             *bytes = text;
@@ -154,6 +170,11 @@ int Console_refill(Console *console) {
             console->state = CONSOLE_ENDED;
         }
         return EOF;
+    }
+    // About to wait for a line: the screen shows the turn first.
+    if (console->screen.on && !console->line_break_due) {
+        const Console_screen &screen = console->screen.hooks;
+        screen.before_line(screen.context, console->screen.prompt);
     }
     // About to wait for input: what was printed must be seen first.
     const int write_error = Flush_output();

@@ -16,6 +16,17 @@ enum Console_state {
 
 inline constexpr std::size_t CONSOLE_BLOCK_SIZE = 1 << 16;
 
+// What a screen does around each edited line; the functions are the
+// caller's and get `context`.
+struct Console_screen {
+    // Just before the wait for a line: the screen shows the turn, and the
+    // prompt's text, which the console printed none of.
+    void (*before_line)(void *context, const char *prompt);
+    // The line read, `size` bytes at `text`, without its line break.
+    void (*line_read)(void *context, const char *text, long size);
+    void *context;
+};
+
 // Where the lines come from. Bytes are handed out from [next, end); when
 // they run out, the console reads the next block, or the next edited line,
 // unless it is a fixed text.
@@ -37,6 +48,12 @@ struct Console {
         const char *prompt;
         std::size_t head_size;
     } again;
+    // A screen that shows the turns around each edited line, or none.
+    struct {
+        Console_screen hooks;
+        const char *prompt; // the prompt last printed, its text whole
+        bool on;
+    } screen;
     char block[CONSOLE_BLOCK_SIZE];
 };
 
@@ -56,6 +73,11 @@ bool Console_edit_lines(Console *console);
 // `draw(context)` (which prints the world, say), then show the prompt and the
 // line typed. `console` and `context` must last while lines are edited.
 void Console_on_draw_again(Console *console, void (*draw)(void *context), void *context);
+
+// Hands each edited line, and the wait before it, to `screen` (copied), and
+// prints no prompt: the screen shows it. Nothing for a console that does not
+// edit lines.
+void Console_on_screen(Console *console, const Console_screen *screen);
 
 // Returns the width in columns of the terminal at standard output, or 0 when
 // there is none or it does not say.

@@ -344,6 +344,9 @@ Rect *Apply_command(Rect *head, const Coordinate *command, Matrix *matrix) {
     }
     // Drawn through the matrix: the picture kept no longer shows the world.
     Forget_played_world();
+    if (Picture_drawn_elsewhere()) {
+        return head;
+    }
     Initialize_matrix(matrix);
     Update_matrix(matrix, head);
     Draw_matrix(matrix);

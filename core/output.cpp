@@ -34,6 +34,9 @@ static struct {
     int count;           // pieces waiting to be sent
     std::uint64_t sends; // sends done; a kept piece's ticket is the send that carries it
     int error;           // errno of the first write that failed, else 0
+    // Where what is put goes instead, when a screen takes it.
+    void (*sink)(void *context, const char *bytes, std::size_t size);
+    void *sink_context;
 } out;
 
 // Writes `count` pieces whole, again after an interrupted or partial write.
@@ -93,6 +96,10 @@ void Put_output(const char *bytes, std::size_t size) {
     if (size == 0) {
         return;
     }
+    if (out.sink != nullptr) {
+        out.sink(out.sink_context, bytes, size);
+        return;
+    }
     if (size > BLOCK_SIZE - out.used || !Send_has_room(size)) {
         Send_output();
         if (size > BLOCK_SIZE) {
@@ -126,6 +133,11 @@ void Put_text(const char *text) {
 }
 
 std::uint64_t Put_kept(const char *bytes, std::size_t size) {
+    if (out.sink != nullptr) {
+        // Taken at once: its bytes are free again as soon as this returns.
+        out.sink(out.sink_context, bytes, size);
+        return out.sends;
+    }
     if (out.count == MOST_PIECES || !Send_has_room(size)) {
         Send_output();
     }
@@ -140,4 +152,11 @@ bool Output_sent(std::uint64_t ticket) {
 
 int Output_error() {
     return out.error;
+}
+
+void Set_output_sink(void (*sink)(void *context, const char *bytes, std::size_t size),
+                     void *context) {
+    Send_output();
+    out.sink = sink;
+    out.sink_context = context;
 }

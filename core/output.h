@@ -28,3 +28,10 @@ int Send_output();
 
 // The errno of the first write to standard output that failed, else 0.
 int Output_error();
+
+// From now on, what is put goes to `sink(context, bytes, size)` at once
+// instead of standard output, until this is called with a null sink: for a
+// screen that lays out what a turn says. What waits to be sent is sent
+// first. `context` is the caller's, and must last while it is used.
+void Set_output_sink(void (*sink)(void *context, const char *bytes, std::size_t size),
+                     void *context);

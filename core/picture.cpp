@@ -27,15 +27,6 @@ struct Shape {
 static constexpr std::size_t PICTURE_LINE = 1 + WIDE_PICTURE_COLUMNS;
 static constexpr std::size_t PICTURE_SIZE = PICTURE_LINE * WORLD_ROWS;
 
-// The character that shows a cell.
-static inline char Cell_character(std::int32_t cell) {
-    const std::int32_t character = cell >= LABEL_OFFSET  ? '0' + (cell - LABEL_OFFSET)
-                                   : cell >= 0           ? '+'
-                                   : cell == CELL_BORDER ? 'X'
-                                                         : '.';
-    return static_cast<char>(character);
-}
-
 // The two characters of a wide cell as one 16-bit value laid out in memory
 // as the character, then a space. Free of branches, so a row is converted by
 // the compiler's vector instructions, several cells at a time.
@@ -242,10 +233,17 @@ static void Draw_styled(const Matrix *matrix) {
 bool Picture_is_plain() {
     const Picture_style &style = drawing.style;
     return !style.colours && !style.narrow && !style.row_numbers && !style.column_ruler &&
-           style.shown_columns == WORLD_COLUMNS;
+           style.shown_columns == WORLD_COLUMNS && !style.drawn_elsewhere;
+}
+
+bool Picture_drawn_elsewhere() {
+    return drawing.style.drawn_elsewhere;
 }
 
 void Print_matrix_picture(const Matrix *matrix) {
+    if (drawing.style.drawn_elsewhere) {
+        return;
+    }
     if (!Picture_is_plain()) {
         Draw_styled(matrix);
         return;

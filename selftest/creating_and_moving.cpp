@@ -203,10 +203,13 @@ static const Program_description SELFTEST = {
     "Runs four fixed scenarios against rectworld's core and prints what the\n"
     "core prints, then a verdict for each. It reads no input. The manual:\n"
     "man 6 rectworld_selftest.\n",
+    nullptr,
+    nullptr,
 };
 
 int main(int argc, char *argv[]) {
-    const int answered = Answer_command_line(argc, argv, &SELFTEST);
+    bool option_given;
+    const int answered = Answer_command_line(argc, argv, &SELFTEST, &option_given);
     if (answered >= 0) {
         return answered;
     }

@@ -92,6 +92,24 @@ static int Skip_key_sequence(int, int) {
     return 0;
 }
 
+// PgUp and PgDn: the screen's view of the world moves by a page, where
+// there is a screen.
+static int Page(int pages) {
+    const Line_screen *screen = editor.screen.hooks;
+    if (screen != nullptr) {
+        screen->page(screen->context, pages);
+    }
+    return 0;
+}
+
+static int Page_up(int, int) {
+    return Page(1);
+}
+
+static int Page_down(int, int) {
+    return Page(-1);
+}
+
 // Key sequences bound before the user's settings, which may bind them
 // anew. Home, End and Delete as terminals other than the one TERM names send
 // them: xterm's application mode, the Linux console, tmux and screen, rxvt.
@@ -112,6 +130,8 @@ static const struct {
     {"\\e[4~", "end-of-line", nullptr, false},
     {"\\e[8~", "end-of-line", nullptr, false},
     {"\\e[3~", "delete-char", nullptr, false},
+    {"\\e[5~", nullptr, Page_up, false},
+    {"\\e[6~", nullptr, Page_down, false},
     // Any other key sequence that nothing is bound to inserts nothing.
     {"\\e[", nullptr, Skip_key_sequence, false},
     {"\\eO", nullptr, Skip_key_sequence, false},
@@ -245,6 +265,14 @@ static int Delete_or_list(int count, int key) {
 // Ctrl-L: clears the screen and shows the world again, then the prompt and
 // the line being typed.
 static int Clear_and_draw_again(int count, int key) {
+    const Line_screen *screen = editor.screen.hooks;
+    if (screen != nullptr) {
+        std::fflush(rl_outstream);
+        screen->paint(screen->context, LINE_SCREEN_AGAIN);
+        rl_on_new_line();
+        rl_forced_update_display();
+        return 0;
+    }
     if (editor.session.draw_again == nullptr) {
         return rl_clear_screen(count, key);
     }
@@ -355,6 +383,10 @@ void Bind_before_user_settings() {
 void Bind_after_user_settings() {
     for (const auto &setting : ENFORCED_SETTINGS) {
         rl_variable_bind(setting[0], setting[1]);
+    }
+    // The line keeps to its row on a screen.
+    if (editor.screen.hooks != nullptr) {
+        rl_variable_bind("horizontal-scroll-mode", "on");
     }
     for (const char *name : TOP_KEYMAPS) {
         for (const char *marker : PASTE_MARKERS) {

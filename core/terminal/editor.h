@@ -5,6 +5,7 @@
 */
 #pragma once
 
+#include "line_editor.h"
 #include "readline_private.h"
 
 #include <csignal>
@@ -38,6 +39,8 @@ struct Noted {
     volatile std::sig_atomic_t stop_seen;
     // Ctrl-C as a signal (SIGINT, between lines), which cancels the line.
     volatile std::sig_atomic_t interrupted;
+    // A way out has given the terminal back from the screen (a stop).
+    volatile std::sig_atomic_t screen_given_back;
 };
 
 // The walk through the history (history_walk.cpp).
@@ -105,6 +108,14 @@ struct Editor {
         bool told_of_vi;
         bool told_of_a_long_line;
     } session;
+    // The screen the line is kept on, or null; and what every way out
+    // writes to leave it, which a signal handler reads: its size is set
+    // to 0 while the bytes change.
+    struct {
+        const Line_screen *hooks;
+        char exit_bytes[LINE_SCREEN_EXIT_SIZE];
+        volatile std::sig_atomic_t exit_size;
+    } screen;
     // Keys read ahead: the bytes of one UTF-8 character, handed to readline
     // in turn, and the byte that broke a character off, read again after it.
     struct {

@@ -68,11 +68,20 @@ static void Act_on_signals() {
     if ((noted.continued == 0 && noted.window_changed == 0) || !In_foreground()) {
         return;
     }
+    const Line_screen *screen = editor.screen.hooks;
     if (noted.continued != 0) {
         noted.continued = 0;
         noted.window_changed = 0;
         Take_terminal();
         Fit_prompt_and_screen();
+        if (screen != nullptr) {
+            // The screen is entered again and painted whole, the line on it.
+            noted.stop_seen = 0;
+            screen->paint(screen->context, LINE_SCREEN_CONTINUED);
+            rl_on_new_line();
+            rl_forced_update_display();
+            return;
+        }
         if (noted.stop_seen == 0) {
             rl_crlf();
         }
@@ -81,6 +90,13 @@ static void Act_on_signals() {
         return;
     }
     noted.window_changed = 0;
+    if (screen != nullptr) {
+        Fit_prompt_and_screen();
+        screen->paint(screen->context, LINE_SCREEN_RESIZED);
+        rl_on_new_line();
+        rl_forced_update_display();
+        return;
+    }
     rl_clear_visible_line();
     Fit_prompt_and_screen();
     rl_forced_update_display();
@@ -89,6 +105,11 @@ static void Act_on_signals() {
 // Writes `text` on a line of its own under the line being edited, which
 // readline then draws again.
 void Show_under_the_line(const char *text) {
+    const Line_screen *screen = editor.screen.hooks;
+    if (screen != nullptr) {
+        screen->show(screen->context, text);
+        return;
+    }
     rl_crlf();
     std::fputs(text, rl_outstream);
     rl_crlf();
@@ -393,6 +414,11 @@ int Read_key(FILE *) {
             return due;
         }
         const int key = Next_byte();
+        // What the screen shows until a key goes now.
+        const Line_screen *screen = editor.screen.hooks;
+        if (screen != nullptr && key != EOF) {
+            screen->paint(screen->context, LINE_SCREEN_KEY);
+        }
         if (key == INTERRUPT) {
             const int cancel = Ctrl_c_key(true);
             if (cancel >= 0) {

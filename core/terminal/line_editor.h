@@ -6,6 +6,8 @@
 */
 #pragma once
 
+#include <cstddef>
+
 // Opens line editing on the terminal at standard input and output, with the
 // program's key bindings under the user's own readline settings. From now
 // until Close_line_editor, a signal that ends or stops the program gives
@@ -43,3 +45,62 @@ void Set_line_dim_hints(bool dim);
 // until the next call. Returns null at the end of input (*size 0) or when
 // reading the terminal failed (*size -1, errno says why).
 const char *Edit_line(long *size);
+
+// ---- A screen around the line ----
+
+// What makes a screen paint from inside the editor.
+enum Line_screen_event {
+    LINE_SCREEN_KEY,       // a key came: what was shown until the next key goes
+    LINE_SCREEN_AGAIN,     // Ctrl-L: everything anew
+    LINE_SCREEN_RESIZED,   // the window changed its size
+    LINE_SCREEN_CONTINUED, // the program goes on after a stop
+};
+
+// A screen that holds the whole game around the line being edited, which
+// the editor keeps on one row at the bottom. The functions are the caller's
+// and get `context`.
+struct Line_screen {
+    // Paints for `event`. For a key it paints only what must go, if
+    // anything, and leaves the cursor where it was; for the others it
+    // paints everything and leaves the cursor at the start of the line's
+    // row, where the editor then draws the prompt and the line again.
+    void (*paint)(void *context, Line_screen_event event);
+    // Shows a hint or a list of the editor's (Tab's, Ctrl-C's) until the
+    // next key, leaving the cursor where it was.
+    void (*show)(void *context, const char *text);
+    // PgUp (1) and PgDn (-1): the view of the world moves by a page.
+    void (*page)(void *context, int pages);
+    void *context;
+};
+
+// Makes the open editor keep its line on one row, scrolled sideways rather
+// than wrapped, and send its hints, resizes, continues and Ctrl-L to
+// `screen`, which must last; null turns that off. Nothing is printed.
+void Set_line_screen(const Line_screen *screen);
+
+// The most bytes a way out writes for a screen.
+inline constexpr std::size_t LINE_SCREEN_EXIT_SIZE = 160;
+
+// Makes every way out of the editor (a signal that ends or stops the
+// program included) write the `size` bytes at `bytes` first, which give
+// the terminal back from a screen; they are copied, and more than
+// LINE_SCREEN_EXIT_SIZE are not taken. Size 0: nothing.
+void Set_line_screen_exit(const char *bytes, std::size_t size);
+
+// Returns whether a stop has given the terminal back since the last call
+// (the screen must then be entered again), and forgets it.
+bool Line_screen_given_back();
+
+// Returns the terminal's string for the termcap `capability` ("cl", say),
+// or null when it has none or no editor is open. It lasts while the editor
+// is open.
+const char *Line_terminal_string(const char *capability);
+
+// Returns the string of the termcap `capability` with its two numbers, as
+// tgoto makes it (cursor: column, row; scroll region: last row, first row),
+// or null. It lasts until the next call.
+const char *Line_terminal_goto(const char *capability, int first, int second);
+
+// Returns whether the program is in the terminal's foreground, as far as
+// it can tell; true where no editor is open.
+bool Line_editor_in_front();

@@ -19,9 +19,10 @@ bool In_foreground() {
     return group < 0 || group == getpgrp();
 }
 
-// Writes `text` whole to the terminal, safely from a signal handler.
-static void Put_raw(const char *text) {
-    for (std::size_t left = std::strlen(text); left > 0;) {
+// Writes the `size` bytes at `text` whole to the terminal, safely from a
+// signal handler.
+static void Put_raw(const char *text, std::size_t size) {
+    for (std::size_t left = size; left > 0;) {
         const ssize_t put = write(STDOUT_FILENO, text, left);
         if (put < 0 && errno == EINTR) {
             continue;
@@ -37,7 +38,13 @@ static void Put_raw(const char *text) {
 // The terminal as it was found: its modes, no attribute left on from a
 // picture cut short, and the cursor at the start of a line.
 static void Give_terminal_back() {
-    Put_raw("\033[0m\r\n");
+    const auto screen_size = static_cast<std::size_t>(editor.screen.exit_size);
+    if (screen_size > 0) {
+        Put_raw(editor.screen.exit_bytes, screen_size);
+        noted.screen_given_back = 1;
+    }
+    static const char RESET_AND_NEW_LINE[] = "\033[0m\r\n";
+    Put_raw(RESET_AND_NEW_LINE, sizeof RESET_AND_NEW_LINE - 1);
     tcsetattr(STDIN_FILENO, TCSANOW, &editor.modes.found);
 }
 

@@ -29,3 +29,23 @@ void Set_line_prompt(const char *) {}
 void Set_line_draw_again(void (*)(void *), void *) {}
 
 void Set_line_dim_hints(bool) {}
+
+void Set_line_screen(const Line_screen *) {}
+
+void Set_line_screen_exit(const char *, std::size_t) {}
+
+bool Line_screen_given_back() {
+    return false;
+}
+
+const char *Line_terminal_string(const char *) {
+    return nullptr;
+}
+
+const char *Line_terminal_goto(const char *, int, int) {
+    return nullptr;
+}
+
+bool Line_editor_in_front() {
+    return true;
+}

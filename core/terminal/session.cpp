@@ -172,3 +172,46 @@ void Set_line_draw_again(void (*draw)(void *context), void *context) {
 void Set_line_dim_hints(bool dim) {
     editor.session.dim_hints = dim;
 }
+
+void Set_line_screen(const Line_screen *screen) {
+    editor.screen.hooks = screen;
+    if (editor.session.open && screen != nullptr) {
+        rl_variable_bind("horizontal-scroll-mode", "on");
+    }
+}
+
+void Set_line_screen_exit(const char *bytes, std::size_t size) {
+    editor.screen.exit_size = 0;
+    if (size > sizeof editor.screen.exit_bytes) {
+        return;
+    }
+    std::memcpy(editor.screen.exit_bytes, bytes, size);
+    editor.screen.exit_size = static_cast<std::sig_atomic_t>(size);
+}
+
+bool Line_screen_given_back() {
+    const bool given_back = noted.screen_given_back != 0;
+    noted.screen_given_back = 0;
+    return given_back;
+}
+
+const char *Line_terminal_string(const char *capability) {
+    if (!editor.session.open) {
+        return nullptr;
+    }
+    // Without an area, the description's own string, which lasts as it does.
+    return tgetstr(capability, nullptr);
+}
+
+const char *Line_terminal_goto(const char *capability, int first, int second) {
+    const char *format = Line_terminal_string(capability);
+    if (format == nullptr) {
+        return nullptr;
+    }
+    // tgoto takes its format as writable, though it only reads it.
+    return tgoto(const_cast<char *>(format), first, second);
+}
+
+bool Line_editor_in_front() {
+    return !editor.session.open || In_foreground();
+}

@@ -1,0 +1,725 @@
+/*
+** The screen: the layout of the window (status, world, rulers, messages,
+** the line), the messages of the turns taken from what the program prints,
+** and the paints, each of which writes only what changed.
+*/
+#include "screen.h"
+
+#include "aux.h"
+#include "draw_rectangle.h"
+#include "output.h"
+#include "picture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+// Why the screen is built as it is:
+// - The program prints a turn as it always does, through the output; at
+//   the screen the output's sink takes it, so a turn's messages are the
+//   very bytes a pipe would get, laid out instead of scrolled.
+// - The world is drawn from the list, with the picture's characters and
+//   colours, and written cell by cell where it changed.
+// - readline keeps the line on the last row, scrolled sideways, never
+//   wrapped. Its Enter ends in a line break, so the scroll region is the
+//   last two rows: the break scrolls them alone, and the row above the line
+//   is written anew at every paint.
+// - A paint while a line is edited saves and restores the cursor, so
+//   readline's idea of where it is stays true.
+
+// The prompt the line begins with: the prompt's own text shows above it.
+static const char SHORT_PROMPT[] = "> ";
+
+// ---- The terminal's strings ----
+
+// Copies the terminal's string for `capability` into `out`, without its
+// padding ($<...>), which only a terminal too slow for escapes needs.
+// Returns false when the terminal has none, or it does not fit.
+static bool Copy_string(const char *capability, char *out, std::size_t size) {
+    const char *string = Line_terminal_string(capability);
+    if (string == nullptr || *string == '\0') {
+        return false;
+    }
+    std::size_t used = 0;
+    for (const char *at = string; *at != '\0'; ++at) {
+        if (at[0] == '$' && at[1] == '<') {
+            const char *end = std::strchr(at, '>');
+            if (end != nullptr) {
+                at = end;
+                continue;
+            }
+        }
+        if (used + 1 >= size) {
+            return false;
+        }
+        out[used++] = *at;
+    }
+    out[used] = '\0';
+    return true;
+}
+
+// Writes the scroll region from the 0-based row `first` to `last`.
+static void Put_region(int first, int last) {
+    const char *region = Line_terminal_goto("cs", last, first);
+    if (region != nullptr) {
+        std::fputs(region, stdout);
+    }
+}
+
+static void Move_cursor(int row, int column) {
+    const char *move = Line_terminal_goto("cm", column, row);
+    if (move != nullptr) {
+        std::fputs(move, stdout);
+    }
+}
+
+// The window's size at standard output, or false when it does not say.
+static bool Window_size(int *rows, int *columns) {
+    winsize window{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 ||
+        window.ws_col == 0) {
+        return false;
+    }
+    *rows = window.ws_row;
+    *columns = window.ws_col;
+    return true;
+}
+
+// ---- Lines of messages ----
+
+// The look a run of attributes (an SGR sequence's parameters) gives the
+// text after it, as the messages and the hints write them.
+static Look Look_of_attributes(const char *parameters, std::size_t size) {
+    const std::string_view given(parameters, size);
+    if (given == "1;31") {
+        return LOOK_REFUSAL;
+    }
+    if (given == "1;33") {
+        return LOOK_WARNING;
+    }
+    if (given == "2") {
+        return LOOK_DIM;
+    }
+    return LOOK_PLAIN;
+}
+
+// Adds the line [text, end) to `line` after what it holds, each character
+// in the look that the attributes before it give; other escapes and control
+// characters are dropped, a tab is a space.
+static void Take_text(Screen_line *line, const char *text, const char *end, Look *look) {
+    while (text < end) {
+        const auto byte = static_cast<unsigned char>(*text);
+        if (byte == 0x1b && end - text > 1 && text[1] == '[') {
+            const char *parameters = text + 2;
+            const char *final = parameters;
+            while (final < end && (*final < 0x40 || *final > 0x7e)) {
+                ++final;
+            }
+            if (final < end && *final == 'm') {
+                *look = Look_of_attributes(parameters, static_cast<std::size_t>(final - parameters));
+            }
+            text = final < end ? final + 1 : end;
+            continue;
+        }
+        ++text;
+        if (byte < 0x20 && byte != '\t') {
+            continue;
+        }
+        if (line->size < SCREEN_LINE_SIZE) {
+            line->text[line->size] = byte == '\t' ? ' ' : static_cast<char>(byte);
+            line->looks[line->size] = *look;
+            ++line->size;
+        }
+    }
+}
+
+// The ring's line `back` lines before the newest (0: the newest).
+static Screen_line *Log_line(Screen *screen, int back) {
+    const int at = (screen->log.newest - back + SCREEN_LOG_LINES) % SCREEN_LOG_LINES;
+    return &screen->log.lines[at];
+}
+
+// A new newest line, empty, in the ring.
+static Screen_line *New_log_line(Screen *screen) {
+    screen->log.newest = (screen->log.newest + 1) % SCREEN_LOG_LINES;
+    if (screen->log.count < SCREEN_LOG_LINES) {
+        ++screen->log.count;
+    }
+    Screen_line *line = Log_line(screen, 0);
+    line->size = 0;
+    return line;
+}
+
+// Adds a turn to the log: the line typed, if any, then each line that the
+// turn said that is not blank.
+static void Log_turn(Screen *screen) {
+    int lines = 0;
+    if (screen->command_due) {
+        *New_log_line(screen) = screen->command;
+        ++lines;
+    }
+    Look look = LOOK_PLAIN;
+    const char *text = screen->said.bytes;
+    const char *end = text + screen->said.size;
+    while (text < end) {
+        const char *line_end = static_cast<const char *>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
+        if (line_end == nullptr) {
+            line_end = end;
+        }
+        Screen_line taken;
+        taken.size = 0;
+        Take_text(&taken, text, line_end, &look);
+        bool blank = true;
+        for (int at = 0; at < taken.size; ++at) {
+            blank = blank && taken.text[at] == ' ';
+        }
+        if (!blank) {
+            *New_log_line(screen) = taken;
+            ++lines;
+        }
+        text = line_end + 1;
+    }
+    if (lines > 0) {
+        screen->log.last_turn = lines < screen->log.count ? lines : screen->log.count;
+    }
+}
+
+// How many rows `line` takes at `columns`, wrapped where it reaches the edge.
+static int Rows_of_line(const Screen_line *line, int columns) {
+    return line->size == 0 ? 1 : (line->size + columns - 1) / columns;
+}
+
+// Puts the rows of `line` from its row `first` on, at most `count`, from
+// the window's row `row` down.
+static void Put_line(Grid *grid, int row, const Screen_line *line, int first, int count) {
+    const int columns = grid->columns;
+    for (int piece = first; piece < first + count; ++piece, ++row) {
+        const int start = piece * columns;
+        if (start >= line->size) {
+            break;
+        }
+        const int size = line->size - start < columns ? line->size - start : columns;
+        Put_cells(grid, row, 0, line->text + start, line->looks + start,
+                  static_cast<std::size_t>(size), LOOK_PLAIN);
+    }
+}
+
+// Makes a row blank again.
+static void Blank_row(Grid *grid, int row) {
+    for (int column = 0; column < grid->columns; ++column) {
+        Put_cells(grid, row, column, " ", nullptr, 1, LOOK_PLAIN);
+    }
+}
+
+// Puts a line of one look.
+static void Put_text_line(Grid *grid, int row, const char *text, Look look) {
+    Put_cells(grid, row, 0, text, nullptr, std::strlen(text), look);
+}
+
+// ---- The layout ----
+
+namespace {
+
+// Where everything goes in the window, from the top row (0) down.
+struct Layout {
+    bool too_small;
+    int line_row;      // the line typed: the last row
+    int shown;         // world rows shown, from the status line's next row
+    int bottom;        // the world's row (1: the floor) at the foot of the view
+    int highest;       // the world's highest row that holds a rectangle, or 0
+    int ruler_row;     // the tens of the column ruler; its units under it
+    int messages_top;  // the messages' first row; they end above the line
+    bool prompt_shown; // the row above the line shows the prompt's text
+    Picture_style style;
+};
+
+} // namespace
+
+// The world's highest row that holds a rectangle, or 0 for none.
+static int Highest_row(const Rect *head) {
+    int highest = 0;
+    for (const Rect *r = head; r != nullptr; r = r->next) {
+        const int top = r->y + r->h - 1;
+        highest = top > highest ? top : highest;
+    }
+    return highest < WORLD_ROWS ? highest : WORLD_ROWS;
+}
+
+// The rows the status line, the rulers and the line take, with one of messages.
+static constexpr int FIXED_ROWS = 5;
+// A window with room for this many rows of messages under the whole world
+// shows it whole; a shorter one folds the empty rows above what the world
+// holds into the status line.
+static constexpr int MESSAGES_UNDER_A_WHOLE_WORLD = 6;
+
+// The view of the world grows and shrinks by this many rows.
+static constexpr int VIEW_STEP = 4;
+
+static Layout Lay_out(Screen *screen, int rows, int columns) {
+    Layout layout{};
+    layout.line_row = rows - 1;
+    layout.too_small = rows < SCREEN_FEWEST_ROWS || columns < SCREEN_FEWEST_COLUMNS;
+    layout.style = Style_for_window(columns, screen->colours);
+    layout.highest = Highest_row(*screen->list);
+    const int room = rows - FIXED_ROWS;
+    // Room for one row above what the world holds, in steps of a few rows,
+    // so that most turns leave the layout as it is and write only the
+    // cells that changed.
+    const int above = (layout.highest + 1 + VIEW_STEP - 1) / VIEW_STEP * VIEW_STEP;
+    int wanted = above < WORLD_ROWS ? above : WORLD_ROWS;
+    if (room >= WORLD_ROWS + MESSAGES_UNDER_A_WHOLE_WORLD - 1) {
+        wanted = WORLD_ROWS;
+    }
+    layout.shown = wanted < room ? wanted : room;
+    if (layout.shown < 1) {
+        layout.shown = 1;
+    }
+    // The view moves up from the floor by the offset, no farther than the
+    // top of what it would show.
+    const int most_offset = wanted - layout.shown;
+    if (screen->view_offset > most_offset) {
+        screen->view_offset = most_offset;
+    }
+    if (screen->view_offset < 0) {
+        screen->view_offset = 0;
+    }
+    layout.bottom = 1 + screen->view_offset;
+    layout.ruler_row = 1 + layout.shown;
+    layout.messages_top = layout.ruler_row + 2;
+    layout.prompt_shown = layout.line_row - layout.messages_top >= 3;
+    return layout;
+}
+
+// ---- Drawing into the grid ----
+
+static Look Look_of_cell(std::int32_t cell) {
+    if (cell >= LABEL_OFFSET) {
+        return static_cast<Look>(LOOK_ID + (cell - LABEL_OFFSET));
+    }
+    if (cell >= 0) {
+        return static_cast<Look>(LOOK_ID + cell);
+    }
+    return cell == CELL_BORDER ? LOOK_BORDER : LOOK_DIM;
+}
+
+// The status line: how full the world is, and which of its rows show.
+static void Put_status(Screen *screen, const Layout &layout) {
+    int held = 0;
+    for (const Rect *r = *screen->list; r != nullptr; r = r->next) {
+        ++held;
+    }
+    const int top = layout.bottom + layout.shown - 1;
+    char status[256];
+    std::size_t used = 0;
+    auto add = [&](const char *format, int first, int last) {
+        const int put =
+            std::snprintf(status + used, sizeof status - used, format, first, last);
+        if (put > 0) {
+            used += static_cast<std::size_t>(put);
+            used = used < sizeof status ? used : sizeof status - 1;
+        }
+    };
+    add(" %d of %d rectangles", held, MAX_RECTANGLES);
+    add(" | rows %d-%d shown", layout.bottom, top);
+    if (top < layout.highest) {
+        add(" | ^ %d-%d above: PgUp", top + 1, layout.highest);
+    }
+    if (layout.bottom > 1) {
+        add(" | v %d-%d below: PgDn", 1, layout.bottom - 1);
+    }
+    const int empty_from = (top > layout.highest ? top : layout.highest) + 1;
+    if (empty_from <= WORLD_ROWS) {
+        add(" | %d-%d empty", empty_from, WORLD_ROWS);
+    }
+    if (layout.style.shown_columns < WORLD_COLUMNS) {
+        add(" | columns %d-%d", 1, layout.style.shown_columns);
+    }
+    Grid *grid = &screen->grid;
+    const int end = Put_cells(grid, 0, 0, status, nullptr, used, LOOK_STATUS);
+    // The status line's look runs the width of the window.
+    for (int column = end; column < grid->columns; ++column) {
+        Put_cells(grid, 0, column, " ", nullptr, 1, LOOK_STATUS);
+    }
+}
+
+// The world's rows in view, top first, each as the picture draws it: the
+// row's number where it fits, then the cells.
+static void Put_world(Screen *screen, const Layout &layout) {
+    Grid *grid = &screen->grid;
+    const Picture_style &style = layout.style;
+    const int width = style.narrow ? 1 : 2;
+    for (int at = 0; at < layout.shown; ++at) {
+        const int y = layout.bottom + layout.shown - 1 - at;
+        const int row = 1 + at;
+        int column = 0;
+        if (style.row_numbers) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%2d ", y);
+            column = Put_cells(grid, row, 0, number, nullptr, ROW_NUMBER_COLUMNS, LOOK_DIM);
+        }
+        for (int x = 0; x < style.shown_columns; ++x) {
+            const std::int32_t cell = screen->matrix.cells[y - 1][x];
+            const char text[2] = {Cell_character(cell), ' '};
+            column = Put_cells(grid, row, column, text, nullptr, static_cast<std::size_t>(width),
+                               Look_of_cell(cell));
+        }
+    }
+    // The column ruler, tens above units, a tens digit of 0 left blank.
+    for (int place = 10, row = layout.ruler_row; place >= 1; place /= 10, ++row) {
+        int column = style.row_numbers ? ROW_NUMBER_COLUMNS : 0;
+        for (int x = 1; x <= style.shown_columns; ++x) {
+            const int digit = x / place % 10;
+            const char text[2] = {place == 10 && digit == 0 ? ' ' : static_cast<char>('0' + digit),
+                                  ' '};
+            column = Put_cells(grid, row, column, text, nullptr, static_cast<std::size_t>(width),
+                               LOOK_DIM);
+        }
+    }
+}
+
+// The rows the last `lines` lines of the log take at `columns`.
+static int Rows_of_newest(Screen *screen, int lines, int columns) {
+    int rows = 0;
+    for (int back = 0; back < lines; ++back) {
+        rows += Rows_of_line(Log_line(screen, back), columns);
+    }
+    return rows;
+}
+
+// Puts the log in rows [top, end): the last turn's lines from its first (cut
+// where there is no more room), the turns before it above, newest lowest.
+static void Put_log(Screen *screen, int top, int end) {
+    Grid *grid = &screen->grid;
+    const int columns = grid->columns;
+    const int last_turn = screen->log.last_turn;
+    const int turn_rows = Rows_of_newest(screen, last_turn, columns);
+    int row = end - turn_rows < top ? top : end - turn_rows;
+    const int turn_top = row;
+    for (int back = last_turn - 1; back >= 0 && row < end; --back) {
+        const Screen_line *line = Log_line(screen, back);
+        const int rows = Rows_of_line(line, columns);
+        const int room = end - row;
+        Put_line(grid, row, line, 0, rows < room ? rows : room);
+        row += rows;
+    }
+    // Older lines, bottom up, cut at the top where they no longer fit.
+    row = turn_top;
+    for (int back = last_turn; back < screen->log.count && row > top; ++back) {
+        const Screen_line *line = Log_line(screen, back);
+        const int rows = Rows_of_line(line, columns);
+        const int first = row - rows < top ? rows - (row - top) : 0;
+        row -= rows;
+        Put_line(grid, row < top ? top : row, line, first, rows - first);
+    }
+}
+
+// Whether the last turn's lines need more rows than the log has in `layout`.
+static bool Turn_overflows(Screen *screen, const Layout &layout) {
+    const int room = layout.line_row - layout.messages_top - (layout.prompt_shown ? 1 : 0);
+    return Rows_of_newest(screen, screen->log.last_turn, screen->grid.columns) > room;
+}
+
+// The prompt's text, as it would end a turn's lines: its last line, without
+// its line breaks and the space after it.
+static void Put_prompt(Screen *screen, int row) {
+    const char *prompt = screen->prompt != nullptr ? screen->prompt : "";
+    while (*prompt == '\n') {
+        ++prompt;
+    }
+    std::size_t size = std::strlen(prompt);
+    while (size > 0 && prompt[size - 1] == ' ') {
+        --size;
+    }
+    Put_cells(&screen->grid, row, 0, prompt, nullptr, size, LOOK_DIM);
+}
+
+// Puts everything but the line into the grid, for the window as it is.
+static void Draw(Screen *screen) {
+    Grid *grid = &screen->grid;
+    Blank_grid(grid);
+    const Layout layout = Lay_out(screen, grid->rows, grid->columns);
+    const int above_line = layout.line_row - 1;
+    if (layout.too_small) {
+        Put_text_line(grid, 0, "(a window this small cannot hold the world: widen it)", LOOK_DIM);
+    } else {
+        Initialize_matrix(&screen->matrix);
+        Update_matrix(&screen->matrix, *screen->list);
+        Put_status(screen, layout);
+        Put_world(screen, layout);
+        if (layout.prompt_shown) {
+            Put_prompt(screen, above_line);
+        }
+        Put_log(screen, layout.messages_top, layout.prompt_shown ? above_line : layout.line_row);
+    }
+    // Until the next key: the last turn's lines over the world where they do
+    // not fit under it, from their first line on.
+    if (screen->over_the_world && !layout.too_small) {
+        const int turn_rows = Rows_of_newest(screen, screen->log.last_turn, grid->columns);
+        const int top = layout.line_row - turn_rows < 0 ? 0 : layout.line_row - turn_rows;
+        for (int row = top; row < layout.line_row; ++row) {
+            Blank_row(grid, row);
+        }
+        Put_log(screen, top, layout.line_row);
+    }
+    if (screen->hint_shown) {
+        Blank_row(grid, above_line);
+        Put_line(grid, above_line, &screen->hint, 0, 1);
+    }
+}
+
+// ---- Painting ----
+
+// Enters the alternate screen where it is not entered.
+static void Enter(Screen *screen) {
+    if (Line_screen_given_back()) {
+        screen->entered = false;
+    }
+    if (!screen->entered) {
+        std::fputs(screen->strings.enter, stdout);
+        screen->entered = true;
+        screen->painted = false;
+    }
+}
+
+// What every way out writes, for the window as it is: the whole window as
+// the scroll region, then the screen left.
+static void Note_the_way_out(Screen *screen) {
+    char bytes[LINE_SCREEN_EXIT_SIZE];
+    const char *region = Line_terminal_goto("cs", screen->grid.rows - 1, 0);
+    const int size = std::snprintf(bytes, sizeof bytes, "\033[0m%s%s",
+                                   region != nullptr ? region : "", screen->strings.leave);
+    if (size > 0 && static_cast<std::size_t>(size) < sizeof bytes) {
+        Set_line_screen_exit(bytes, static_cast<std::size_t>(size));
+    }
+}
+
+// Makes the grid the window's size, cleared; returns whether the size changed.
+static bool Fit_window(Screen *screen) {
+    int rows = screen->grid.rows;
+    int columns = screen->grid.columns;
+    if (!Window_size(&rows, &columns)) {
+        rows = rows > 0 ? rows : 24;
+        columns = columns > 0 ? columns : 80;
+    }
+    if (screen->painted && rows == screen->grid.rows && columns == screen->grid.columns) {
+        return false;
+    }
+    // Short of memory, the grid has no cells, and only the line shows.
+    Size_grid(&screen->grid, rows, columns);
+    screen->grid.strings = {};
+    std::snprintf(screen->grid.strings.clear_line, sizeof screen->grid.strings.clear_line, "%s",
+                  screen->strings.clear_line);
+    return true;
+}
+
+// Paints the window whole: cleared, the scroll region set for the line, and
+// every row written; the cursor is left at the start of the line's row.
+static void Paint_whole(Screen *screen) {
+    Fit_window(screen);
+    std::fputs(screen->strings.clear, stdout);
+    const int rows = screen->grid.rows;
+    if (rows >= 2) {
+        Put_region(rows - 2, rows - 1);
+    }
+    Note_the_way_out(screen);
+    Forget_shown(&screen->grid);
+    Draw(screen);
+    Write_changes(&screen->grid, 0, rows - 1, stdout);
+    Move_cursor(rows - 1, 0);
+    screen->painted = true;
+}
+
+// Paints what changed, the cursor left at the start of the line's row, for
+// a line about to be read.
+static void Paint_for_a_line(Screen *screen) {
+    Enter(screen);
+    if (!screen->painted || Fit_window(screen)) {
+        Paint_whole(screen);
+        return;
+    }
+    const int rows = screen->grid.rows;
+    // readline's line break at the end of the last line scrolled it here.
+    Forget_row(&screen->grid, rows - 2);
+    Draw(screen);
+    Write_changes(&screen->grid, 0, rows - 1, stdout);
+    Move_cursor(rows - 1, 0);
+    std::fputs(screen->strings.clear_line, stdout);
+}
+
+// Paints what changed while a line is edited, the cursor kept where it is.
+static void Paint_in_place(Screen *screen) {
+    if (!screen->entered || !screen->painted || !Line_editor_in_front()) {
+        return;
+    }
+    std::fputs(screen->strings.save, stdout);
+    // A line cancelled by Ctrl-C ended with a line break too.
+    Forget_row(&screen->grid, screen->grid.rows - 2);
+    Draw(screen);
+    Write_changes(&screen->grid, 0, screen->grid.rows - 1, stdout);
+    std::fputs(screen->strings.restore, stdout);
+    std::fflush(stdout);
+}
+
+// ---- What the program and the editor hand the screen ----
+
+// The output's sink: what the turn says, kept up to the room there is.
+static void Take_said(void *context, const char *bytes, std::size_t size) {
+    Screen *screen = static_cast<Screen *>(context);
+    Screen_said &said = screen->said;
+    const std::size_t room = sizeof said.bytes - said.size;
+    const std::size_t taken = size < room ? size : room;
+    std::memcpy(said.bytes + said.size, bytes, taken);
+    said.size += taken;
+}
+
+static void On_line_read(void *context, const char *text, long size) {
+    Screen *screen = static_cast<Screen *>(context);
+    if (size <= 0) {
+        return;
+    }
+    Screen_line &command = screen->command;
+    command.size = 0;
+    Look look = LOOK_PLAIN;
+    Take_text(&command, SHORT_PROMPT, SHORT_PROMPT + sizeof SHORT_PROMPT - 1, &look);
+    Take_text(&command, text, text + size, &look);
+    screen->command_due = true;
+}
+
+static void Before_line(void *context, const char *prompt) {
+    Screen *screen = static_cast<Screen *>(context);
+    screen->prompt = prompt;
+    if (screen->command_due || screen->said.size > 0) {
+        Log_turn(screen);
+        // What the turn said is printed as lines when the program ends.
+        if (screen->command_due) {
+            std::memcpy(screen->shown_said.bytes, screen->said.bytes, screen->said.size);
+            screen->shown_said.size = screen->said.size;
+        }
+        screen->command_due = false;
+        screen->said.size = 0;
+    }
+    screen->hint_shown = false;
+    screen->over_the_world = false;
+    if (!Line_editor_in_front()) {
+        // A program in the background draws nothing; it paints whole when
+        // it is continued in front.
+        screen->paint_due = true;
+        return;
+    }
+    screen->paint_due = false;
+    Fit_window(screen);
+    const Layout layout = Lay_out(screen, screen->grid.rows, screen->grid.columns);
+    screen->over_the_world = Turn_overflows(screen, layout);
+    Paint_for_a_line(screen);
+}
+
+static void On_editor_paint(void *context, Line_screen_event event) {
+    Screen *screen = static_cast<Screen *>(context);
+    switch (event) {
+    case LINE_SCREEN_KEY:
+        if (screen->hint_shown || screen->over_the_world) {
+            screen->hint_shown = false;
+            screen->over_the_world = false;
+            Paint_in_place(screen);
+        }
+        return;
+    case LINE_SCREEN_CONTINUED:
+        screen->entered = false;
+        [[fallthrough]];
+    case LINE_SCREEN_AGAIN:
+    case LINE_SCREEN_RESIZED:
+        screen->hint_shown = false;
+        Enter(screen);
+        screen->painted = false;
+        Paint_whole(screen);
+        std::fflush(stdout);
+        return;
+    }
+}
+
+static void On_editor_show(void *context, const char *text) {
+    Screen *screen = static_cast<Screen *>(context);
+    screen->hint.size = 0;
+    Look look = LOOK_PLAIN;
+    Take_text(&screen->hint, text, text + std::strlen(text), &look);
+    screen->hint_shown = true;
+    Paint_in_place(screen);
+}
+
+static void On_editor_page(void *context, int pages) {
+    Screen *screen = static_cast<Screen *>(context);
+    const Layout layout = Lay_out(screen, screen->grid.rows, screen->grid.columns);
+    const int page = layout.shown > 1 ? layout.shown - 1 : 1;
+    screen->view_offset += pages * page;
+    Paint_in_place(screen);
+}
+
+// ---- Opening and closing ----
+
+bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colours) {
+    *screen = Screen{};
+    screen->list = list;
+    screen->colours = colours;
+    screen->grid.colours = colours;
+    int rows = 0;
+    int columns = 0;
+    const bool strings = Copy_string("ti", screen->strings.enter, sizeof screen->strings.enter) &&
+                         Copy_string("te", screen->strings.leave, sizeof screen->strings.leave) &&
+                         Copy_string("cl", screen->strings.clear, sizeof screen->strings.clear) &&
+                         Copy_string("ce", screen->strings.clear_line,
+                                     sizeof screen->strings.clear_line) &&
+                         Copy_string("sc", screen->strings.save, sizeof screen->strings.save) &&
+                         Copy_string("rc", screen->strings.restore,
+                                     sizeof screen->strings.restore) &&
+                         Line_terminal_goto("cm", 0, 0) != nullptr &&
+                         Line_terminal_goto("cs", 1, 0) != nullptr;
+    if (!strings || !Window_size(&rows, &columns) || rows < SCREEN_FEWEST_ROWS ||
+        columns < SCREEN_FEWEST_COLUMNS || !Size_grid(&screen->grid, rows, columns) ||
+        screen->grid.rows == 0) {
+        Free_grid(&screen->grid);
+        return false;
+    }
+    Picture_style style = Style_for_window(columns, colours);
+    style.drawn_elsewhere = true;
+    Set_picture_style(style);
+    Set_output_sink(Take_said, screen);
+    const Console_screen console_hooks = {Before_line, On_line_read, screen};
+    Console_on_screen(console, &console_hooks);
+    screen->editor_hooks = {On_editor_paint, On_editor_show, On_editor_page, screen};
+    Set_line_screen(&screen->editor_hooks);
+    Set_line_prompt(SHORT_PROMPT);
+    return true;
+}
+
+void Close_screen(Screen *screen) {
+    if (screen->list == nullptr) {
+        return;
+    }
+    Set_line_screen(nullptr);
+    Set_line_screen_exit(nullptr, 0);
+    if (screen->entered && !Line_screen_given_back()) {
+        std::fputs("\033[0m", stdout);
+        if (screen->grid.rows > 0) {
+            Put_region(0, screen->grid.rows - 1);
+        }
+        std::fputs(screen->strings.leave, stdout);
+    }
+    // What went through stdio leaves before the output's lines.
+    std::fflush(stdout);
+    Set_output_sink(nullptr, nullptr);
+    // The last world and what its turn said, as the lines would show them.
+    int rows = 0;
+    int columns = screen->grid.columns;
+    Window_size(&rows, &columns);
+    Set_picture_style(Style_for_window(columns, screen->colours));
+    Initialize_matrix(&screen->matrix);
+    Update_matrix(&screen->matrix, *screen->list);
+    Draw_matrix(&screen->matrix);
+    Put_output(screen->shown_said.bytes, screen->shown_said.size);
+    Put_output("\n", 1);
+    Free_grid(&screen->grid);
+    screen->list = nullptr;
+}

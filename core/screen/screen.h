@@ -1,0 +1,98 @@
+/*
+** The game on one screen, where a person sits at a terminal that can hold
+** it: the world in place with its floor at the bottom, a status line, the
+** turns' messages under the world, and the line being typed on the last
+** row. What a turn prints goes to the screen instead of scrolling by.
+*/
+#pragma once
+
+#include "console.h"
+#include "grid.h"
+#include "rectworld.h"
+
+#include <cstddef>
+
+#include "terminal/line_editor.h"
+
+// The smallest window the screen starts in; a smaller one gets lines.
+inline constexpr int SCREEN_FEWEST_ROWS = 12;
+inline constexpr int SCREEN_FEWEST_COLUMNS = 40;
+
+// How many lines of messages the screen keeps, the newest last.
+inline constexpr int SCREEN_LOG_LINES = 128;
+// The most characters of a line kept; a longer one is cut.
+inline constexpr int SCREEN_LINE_SIZE = 256;
+// The most bytes a turn says that the screen keeps; the rest is dropped.
+inline constexpr std::size_t SCREEN_SAID_SIZE = 1 << 14;
+
+// A line of the messages, each character with its look.
+struct Screen_line {
+    char text[SCREEN_LINE_SIZE];
+    Look looks[SCREEN_LINE_SIZE];
+    int size;
+};
+
+// What a turn said, as the program printed it.
+struct Screen_said {
+    char bytes[SCREEN_SAID_SIZE];
+    std::size_t size;
+};
+
+// The whole state of the screen: the world it shows (the caller's list),
+// the window and its cells, the turns' messages, and what shows until the
+// next key.
+struct Screen {
+    Rect *const *list; // the caller's head of the world's list
+    bool colours;
+    Matrix matrix;
+    Grid grid;
+    // The terminal's strings, padding taken out.
+    struct {
+        char enter[64];
+        char leave[64];
+        char clear[32];
+        char clear_line[32];
+        char save[16];
+        char restore[16];
+    } strings;
+    bool entered;     // the alternate screen is in use
+    bool painted;     // the window has been painted since it was entered
+    bool paint_due;   // a turn waits to be shown, the program being in the background
+    int view_offset;  // how many rows the view of the world is moved up from the floor
+    // The lines of messages, a ring of which `count` are used, `newest` last;
+    // of those, the last turn's.
+    struct {
+        Screen_line lines[SCREEN_LOG_LINES];
+        int newest;
+        int count;
+        int last_turn;
+    } log;
+    // What the turn being played says (the output's sink), what the turn
+    // shown last said, and the line that began the turn.
+    Screen_said said;
+    Screen_said shown_said;
+    Screen_line command;
+    bool command_due;
+    const char *prompt;
+    // Until the next key: an editor's hint on the row above the line, and
+    // the last turn's messages over the world where they fill more than
+    // the room under it.
+    Screen_line hint;
+    bool hint_shown;
+    bool over_the_world;
+    Line_screen editor_hooks;
+};
+
+// Opens the screen on `console`, which edits lines at a person's terminal,
+// for the world at *list, with colours or not: the output then goes to the
+// screen, which enters the terminal's alternate screen at the first wait.
+// Returns false, with nothing changed, where the terminal cannot address
+// the cursor, set a scroll region or switch screens, the window is smaller
+// than SCREEN_FEWEST_COLUMNS by SCREEN_FEWEST_ROWS, or memory is short.
+// `screen`, `console` and *list must last until Close_screen.
+bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colours);
+
+// Leaves the alternate screen, giving the terminal back, and prints the last
+// world and the last turn's messages as lines, where the shell keeps them.
+// The output is standard output's again. A closed screen is left alone.
+void Close_screen(Screen *screen);
