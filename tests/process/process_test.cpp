@@ -79,9 +79,32 @@ const std::string HELP_LINE = " [--help | --version]\n...";
 INSTANTIATE_TEST_SUITE_P(
     EitherProgram, CommandLine,
     testing::Values(
-        Command_line{"help", RECTWORLD_PROGRAM, {"--help"}, 0, "Usage: rectworld" + HELP_LINE},
+        Command_line{"help",
+                     RECTWORLD_PROGRAM,
+                     {"--help"},
+                     0,
+                     "Usage: rectworld [--lines] [--help | --version]\n..."},
         Command_line{"version", RECTWORLD_PROGRAM, {"--version"}, 0, "rectworld" + VERSION_LINE},
-        Command_line{"short_help", RECTWORLD_PROGRAM, {"-h"}, 0, "Usage: rectworld" + HELP_LINE},
+        Command_line{"short_help",
+                     RECTWORLD_PROGRAM,
+                     {"-h"},
+                     0,
+                     "Usage: rectworld [--lines] [--help | --version]\n..."},
+        // --lines runs the program; with anything more it is refused.
+        Command_line{"lines_and_more",
+                     RECTWORLD_PROGRAM,
+                     {"--lines", "--help"},
+                     2,
+                     "",
+                     "rectworld: unknown argument '--help'\n"
+                     "Try 'rectworld --help' for more information.\n"},
+        Command_line{"lines_twice",
+                     RECTWORLD_PROGRAM,
+                     {"--lines", "--lines"},
+                     2,
+                     "",
+                     "rectworld: unknown argument '--lines'\n"
+                     "Try 'rectworld --help' for more information.\n"},
         // A usage error is told on standard error alone.
         Command_line{"an_unknown_option",
                      RECTWORLD_PROGRAM,
@@ -169,6 +192,24 @@ TEST(PipeClient, SeesEveryPromptBeforeTheProgramWaits) {
     Send(child, "exit\n");
     EXPECT_EQ(Finish(child).status, 0);
     EXPECT_EQ(child.output, "");
+}
+
+// --lines changes nothing off a terminal: the same bytes, as through a pipe.
+TEST(PipeClient, GetsTheSameBytesWithLines) {
+    const std::string session = "create 1,1+3,3\nbogus\ncreate 2,9+4,4\nmoveleft 2,4+1\nexit\n";
+    std::string outputs[2];
+    for (int run = 0; run < 2; ++run) {
+        Launch_options options = Plain_run(RECTWORLD_COUNTING_PROGRAM);
+        if (run == 1) {
+            options.arguments = {"--lines"};
+        }
+        Child child = Launch(options);
+        Send(child, session);
+        EXPECT_EQ(Finish(child).status, 0);
+        outputs[run] = child.output;
+    }
+    EXPECT_NE(outputs[0].find("X X X"), std::string::npos);
+    EXPECT_EQ(outputs[1], outputs[0]);
 }
 
 // Wherever the input ends (nothing at all, a line without its line break,

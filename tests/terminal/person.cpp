@@ -25,6 +25,9 @@ Launch_options Person_options(std::vector<std::string> environment, unsigned sho
     options.environment = std::move(environment);
     options.environment.emplace_back("TERM=xterm");
     options.environment.emplace_back("INPUTRC=/dev/null");
+    // The lines that scroll, whose bytes these tests read; the screen's
+    // tests ask for the screen.
+    options.arguments = {"--lines"};
     return options;
 }
 

@@ -26,7 +26,8 @@ inline const std::string LEAVING_HINT = "(to leave: exit, Ctrl-D, or Ctrl-C agai
 
 // rectworld at a person's terminal: both streams on it, as the terminal's
 // own modes have them, with TERM set and no readline settings of the
-// machine's. Without line editing built in, these tests have nothing to test.
+// machine's, printing lines (--lines). Without line editing built in, these
+// tests have nothing to test.
 Launch_options Person_options(std::vector<std::string> environment = {},
                               unsigned short columns = 200, unsigned short rows = 50);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs rectworld in a real terminal under tmux, types as a person would and
-# reads the screen: the picture and a refusal; a UTF-8 letter erased whole;
-# the line drawn again after Ctrl-Z and fg; colours that change no character.
+# Runs rectworld --lines in a real terminal under tmux, types as a person
+# would and reads the screen: the picture and a refusal; a UTF-8 letter
+# erased whole; the line drawn again after Ctrl-Z and fg; colours that change
+# no character. tmux_screen_test.sh reads the game's one screen.
 # It owns what only a real screen shows (redraws, the screen after a resize or
 # fg, UTF-8 erasing); the pty tests (person.h) own what the bytes show: the
 # editing keys, the ways out and the modes given back, NO_COLOR, TERM=dumb.
@@ -49,7 +50,7 @@ fail() { echo "$1"; exit 1; }
 keys() { tmux_ send-keys -t "$@"; }
 
 # The picture and a refusal, then exit.
-start basic "$program; echo \"status \$?\""
+start basic "$program --lines; echo \"status \$?\""
 wait_for basic "$prompt"
 keys basic 'create 3,9+5,4' Enter
 wait_for basic '^ [0-9] \. \. X X X X X \. '          # the rectangle, fallen to the floor
@@ -63,7 +64,7 @@ wait_for basic '^status 0$'
 # the program and fg brings it back with the half-typed line redrawn.
 if [ "$editing" = ON ]; then
   start jobs "bash --norc --noprofile -i"
-  keys jobs "PS1='shell> '; LANG=C.UTF-8 $program" Enter
+  keys jobs "PS1='shell> '; LANG=C.UTF-8 $program --lines" Enter
   wait_for jobs "$prompt"
   keys jobs 'create 3,9+5,4 é'
   wait_for jobs "$prompt create 3,9+5,4 é\$"
@@ -83,8 +84,8 @@ fi
 
 # Colours: the same characters on the screen as without them, attributes on
 # top. The fixed clock gives both runs the same ids.
-start colour "$fixed"
-start nocolour "NO_COLOR=1 $fixed"
+start colour "$fixed --lines"
+start nocolour "NO_COLOR=1 $fixed --lines"
 for session in colour nocolour; do
   wait_for $session "$prompt"
   keys $session 'create 3,9+5,4' Enter
