@@ -81,6 +81,17 @@ int Put_cells(Grid *grid, int row, int column, const char *text, const Look *loo
     return column;
 }
 
+void Grid_cleared(Grid *grid) {
+    const auto cells =
+        static_cast<std::size_t>(grid->rows) * static_cast<std::size_t>(grid->columns);
+    for (std::size_t at = 0; at < cells; ++at) {
+        grid->shown[at] = BLANK;
+    }
+    for (int row = 0; row < grid->rows; ++row) {
+        grid->row_known[row] = true;
+    }
+}
+
 void Forget_shown(Grid *grid) {
     for (int row = 0; row < grid->rows; ++row) {
         grid->row_known[row] = false;

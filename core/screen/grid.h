@@ -60,6 +60,9 @@ void Blank_grid(Grid *grid);
 int Put_cells(Grid *grid, int row, int column, const char *text, const Look *looks,
               std::size_t size, Look look);
 
+// Notes that the terminal's window has just been cleared: every row blank.
+void Grid_cleared(Grid *grid);
+
 // Makes the terminal's rows unknown: all of them, or `row` alone (a row
 // that something else wrote on).
 void Forget_shown(Grid *grid);

@@ -187,23 +187,45 @@ static void Log_turn(Screen *screen) {
     }
 }
 
-// How many rows `line` takes at `columns`, wrapped where it reaches the edge.
+// Where the row of `line` that starts at `start` ends at `columns`: at the
+// last space that lets it fit, or at the edge for a word longer than a row.
+// Sets *next to where the row after it starts.
+static int Row_end(const Screen_line *line, int start, int columns, int *next) {
+    if (line->size - start <= columns) {
+        *next = line->size;
+        return line->size;
+    }
+    for (int at = start + columns; at > start; --at) {
+        if (line->text[at] == ' ') {
+            *next = at + 1;
+            return at;
+        }
+    }
+    *next = start + columns;
+    return start + columns;
+}
+
+// How many rows `line` takes at `columns`, wrapped at spaces.
 static int Rows_of_line(const Screen_line *line, int columns) {
-    return line->size == 0 ? 1 : (line->size + columns - 1) / columns;
+    int rows = 1;
+    for (int start = 0, next = 0; Row_end(line, start, columns, &next) < line->size; ++rows) {
+        start = next;
+    }
+    return rows;
 }
 
 // Puts the rows of `line` from its row `first` on, at most `count`, from
 // the window's row `row` down.
 static void Put_line(Grid *grid, int row, const Screen_line *line, int first, int count) {
-    const int columns = grid->columns;
-    for (int piece = first; piece < first + count; ++piece, ++row) {
-        const int start = piece * columns;
-        if (start >= line->size) {
-            break;
+    int start = 0;
+    for (int piece = 0; piece < first + count && start < line->size; ++piece) {
+        int next = 0;
+        const int end = Row_end(line, start, grid->columns, &next);
+        if (piece >= first) {
+            Put_cells(grid, row++, 0, line->text + start, line->looks + start,
+                      static_cast<std::size_t>(end - start), LOOK_PLAIN);
         }
-        const int size = line->size - start < columns ? line->size - start : columns;
-        Put_cells(grid, row, 0, line->text + start, line->looks + start,
-                  static_cast<std::size_t>(size), LOOK_PLAIN);
+        start = next;
     }
 }
 
@@ -443,7 +465,7 @@ static void Draw(Screen *screen) {
     const Layout layout = Lay_out(screen, grid->rows, grid->columns);
     const int above_line = layout.line_row - 1;
     if (layout.too_small) {
-        Put_text_line(grid, 0, "(a window this small cannot hold the world: widen it)", LOOK_DIM);
+        Put_text_line(grid, 0, "(too small for the game: 40x12 at least)", LOOK_DIM);
     } else {
         Initialize_matrix(&screen->matrix);
         Update_matrix(&screen->matrix, *screen->list);
@@ -515,6 +537,13 @@ static bool Fit_window(Screen *screen) {
     return true;
 }
 
+// Leaves the cursor at the start of the line's row, cleared, for readline
+// to draw the prompt and the line on.
+static void Hand_over_the_line(const Screen *screen) {
+    Move_cursor(screen->grid.rows - 1, 0);
+    std::fputs(screen->strings.clear_line, stdout);
+}
+
 // Paints the window whole: cleared, the scroll region set for the line, and
 // every row written; the cursor is left at the start of the line's row.
 static void Paint_whole(Screen *screen) {
@@ -525,10 +554,10 @@ static void Paint_whole(Screen *screen) {
         Put_region(rows - 2, rows - 1);
     }
     Note_the_way_out(screen);
-    Forget_shown(&screen->grid);
+    Grid_cleared(&screen->grid);
     Draw(screen);
     Write_changes(&screen->grid, 0, rows - 1, stdout);
-    Move_cursor(rows - 1, 0);
+    Hand_over_the_line(screen);
     screen->painted = true;
 }
 
@@ -545,8 +574,7 @@ static void Paint_for_a_line(Screen *screen) {
     Forget_row(&screen->grid, rows - 2);
     Draw(screen);
     Write_changes(&screen->grid, 0, rows - 1, stdout);
-    Move_cursor(rows - 1, 0);
-    std::fputs(screen->strings.clear_line, stdout);
+    Hand_over_the_line(screen);
 }
 
 // Paints what changed while a line is edited, the cursor kept where it is.

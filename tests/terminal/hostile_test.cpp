@@ -206,21 +206,6 @@ TEST(Stops, CtrlZWithNoShellLeavesTheProgramEditing) {
     Expect_clean_exit(child);
 }
 
-// A shell with job control, as a person's is, that saves the terminal's
-// settings in `work`/before, runs rectworld (its standard error in
-// `work`/errors) with the arguments `how`, then does `after`. bash controls
-// jobs on its standard error, so that goes to the terminal.
-Child Start_under_job_control(const std::string &work, const std::string &after,
-                              const std::string &how = " --lines") {
-    Launch_options options = Person_options({"NO_COLOR=1"});
-    options.program = "/bin/bash";
-    options.arguments = {"--norc", "--noprofile", "-c",
-                         "exec 2>/dev/tty; set -m; stty -a >" + work + "/before; " +
-                             RECTWORLD_FIXED_CLOCK_PROGRAM + how + " 2>" + work + "/errors; " +
-                             after};
-    return Launch(options);
-}
-
 // Ctrl-Z, then fg at once: the line is drawn again, once.
 TEST(Stops, FgRedrawsTheLineOnce) {
     REQUIRE_EDITING();

@@ -36,6 +36,37 @@ Child Start_person(std::vector<std::string> environment, unsigned short columns,
     return Launch(Person_options(std::move(environment), columns, rows));
 }
 
+Launch_options Screen_options(std::vector<std::string> environment, unsigned short columns,
+                              unsigned short rows) {
+    Launch_options options = Person_options(std::move(environment), columns, rows);
+    options.arguments.clear();
+    return options;
+}
+
+std::string Line_start(unsigned short rows) {
+    return "\033[" + std::to_string(rows) + ";1H\033[K";
+}
+
+testing::AssertionResult Screen_left(const std::string &output, unsigned short rows) {
+    const std::size_t entered = output.rfind("\033[?1049h");
+    const std::size_t left = output.rfind("\033[?1049l");
+    const std::string whole = "\033[1;" + std::to_string(rows) + "r";
+    const std::string two_rows =
+        "\033[" + std::to_string(rows - 1) + ";" + std::to_string(rows) + "r";
+    const std::size_t made_whole = output.rfind(whole);
+    const std::size_t made_small = output.rfind(two_rows);
+    if (entered == std::string::npos || made_small == std::string::npos) {
+        return testing::AssertionFailure() << "the screen was never entered";
+    }
+    if (left == std::string::npos || left < entered) {
+        return testing::AssertionFailure() << "the alternate screen is still on";
+    }
+    if (made_whole == std::string::npos || made_whole < made_small) {
+        return testing::AssertionFailure() << "the scroll region is still the last two rows";
+    }
+    return testing::AssertionSuccess();
+}
+
 bool Start_at_prompt(Child &child, std::vector<std::string> environment, unsigned short columns,
                      unsigned short rows) {
     child = Start_person(std::move(environment), columns, rows);
@@ -162,3 +193,37 @@ bool Start_with_half_a_line(Child &child) {
     Send(child, "create 1,1");
     return Read_until(child, "1,1", PATIENCE);
 }
+
+// A shell on the terminal that runs rectworld, as a person's shell does,
+// with the terminal's settings before and after, rectworld's standard error
+// and its status written in `work`; `before` and `after` are more for the
+// shell to do, `how` the program's arguments.
+Child Start_under_shell(const std::string &work, const std::string &before,
+                        const std::string &after, const std::string &how) {
+    Launch_options options = Person_options();
+    options.program = "/bin/sh";
+    // The program's standard error is redirected by a shell of its own,
+    // which it replaces: the outer shell then tells a death by a signal
+    // ("Hangup") on its own standard error, not in the program's file.
+    options.arguments = {"-c", before + " stty -a >" + work + "/before; sh -c 'exec " +
+                                   RECTWORLD_FIXED_CLOCK_PROGRAM + how + " 2>" + work +
+                                   "/errors'; echo after=$? >" + work + "/status; stty -a >" +
+                                   work + "/after; " + after};
+    return Launch(options);
+}
+
+// A shell with job control, as a person's is, that saves the terminal's
+// settings in `work`/before, runs rectworld (its standard error in
+// `work`/errors) with the arguments `how`, then does `after`. bash controls
+// jobs on its standard error, so that goes to the terminal.
+Child Start_under_job_control(const std::string &work, const std::string &after,
+                              const std::string &how) {
+    Launch_options options = Person_options({"NO_COLOR=1"});
+    options.program = "/bin/bash";
+    options.arguments = {"--norc", "--noprofile", "-c",
+                         "exec 2>/dev/tty; set -m; stty -a >" + work + "/before; " +
+                             RECTWORLD_FIXED_CLOCK_PROGRAM + how + " 2>" + work + "/errors; " +
+                             after};
+    return Launch(options);
+}
+

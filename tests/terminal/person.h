@@ -34,6 +34,21 @@ Launch_options Person_options(std::vector<std::string> environment = {},
 Child Start_person(std::vector<std::string> environment = {}, unsigned short columns = 200,
                    unsigned short rows = 50);
 
+// rectworld at a person's terminal as Person_options has it, on the game's
+// one screen (no --lines).
+Launch_options Screen_options(std::vector<std::string> environment = {"NO_COLOR=1"},
+                              unsigned short columns = 80, unsigned short rows = 24);
+
+// What the screen writes once before each line it reads, and after each
+// paint of the whole window, in a window `rows` high (TERM=xterm): the
+// cursor to the start of the last row, cleared.
+std::string Line_start(unsigned short rows);
+
+// Whether `output` ends with the screen left (TERM=xterm): the alternate
+// screen left after it was last entered, and the scroll region made the
+// whole window of `rows` after it was last made the last two rows.
+testing::AssertionResult Screen_left(const std::string &output, unsigned short rows);
+
 // Starts rectworld as Start_person does, without colours unless the
 // environment asks for them, and reads its first prompt. Returns whether
 // the prompt came.
@@ -101,6 +116,19 @@ bool Wait_for_state(pid_t pid, char state);
 
 // The processor time that process `pid` has used, in clock ticks.
 long Cpu_ticks(pid_t pid);
+
+// A shell on the terminal that runs rectworld, as a person's shell does,
+// with the terminal's settings before and after, rectworld's standard error
+// and its status written in `work`; `before` and `after` are more for the
+// shell to do, `how` the program's arguments.
+Child Start_under_shell(const std::string &work, const std::string &before,
+                        const std::string &after, const std::string &how = " --lines");
+
+// A shell with job control, as a person's is, that saves the terminal's
+// settings in `work`/before, runs rectworld (its standard error in
+// `work`/errors) with the arguments `how`, then does `after`.
+Child Start_under_job_control(const std::string &work, const std::string &after,
+                              const std::string &how = " --lines");
 
 // A folder of the test's own, removed with everything in it at the end.
 struct Work_folder {

@@ -118,24 +118,6 @@ INSTANTIATE_TEST_SUITE_P(Shrinks, ShrinkingWindow,
                                          Shrink{"line_of_2000_window_of_23_rows", 2000, 23}),
                          Row_name<Shrink>);
 
-// A shell on the terminal that runs rectworld, as a person's shell does,
-// with the terminal's settings before and after, rectworld's standard error
-// and its status written in `work`; `before` and `after` are more for the
-// shell to do, `how` the program's arguments.
-Child Start_under_shell(const std::string &work, const std::string &before,
-                        const std::string &after, const std::string &how = " --lines") {
-    Launch_options options = Person_options();
-    options.program = "/bin/sh";
-    // The program's standard error is redirected by a shell of its own,
-    // which it replaces: the outer shell then tells a death by a signal
-    // ("Hangup") on its own standard error, not in the program's file.
-    options.arguments = {"-c", before + " stty -a >" + work + "/before; sh -c 'exec " +
-                                   RECTWORLD_FIXED_CLOCK_PROGRAM + how + " 2>" + work +
-                                   "/errors'; echo after=$? >" + work + "/status; stty -a >" +
-                                   work + "/after; " + after};
-    return Launch(options);
-}
-
 TEST(Person, ASignalToTheProgramEndsItAloneAndGivesTheTerminalBack) {
     REQUIRE_EDITING();
     Work_folder work;

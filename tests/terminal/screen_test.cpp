@@ -1,0 +1,235 @@
+/*
+** rectworld's one screen at a person's terminal, byte for byte: every way
+** out leaves it (the alternate screen off, the scroll region whole, the
+** modes as found), Ctrl-Z and fg, resizes with a half-typed line, the bytes
+** a turn and a key write, and the same worlds as through a pipe.
+** tmux_screen_test.sh reads what the screen shows.
+*/
+#include "person.h"
+#include "row_name.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The window the ways out are taken in (Start_under_shell's).
+constexpr unsigned short SHELL_ROWS = 50;
+
+// A way out of the game, after a creation, and what it must leave.
+struct Way_out {
+    const char *name;
+    std::string keys; // typed, or "" where `signal` is sent
+    int signal;
+    const char *status; // as the shell tells it
+    bool world_printed; // the last world stays in the shell's scrollback
+};
+
+void PrintTo(const Way_out &way, std::ostream *out) {
+    *out << way.name;
+}
+
+class WaysOffTheScreen : public testing::TestWithParam<Way_out> {};
+
+TEST_P(WaysOffTheScreen, GiveTheTerminalBackAsItWas) {
+    REQUIRE_EDITING();
+    const Way_out &way = GetParam();
+    Work_folder work;
+    Child shell = Start_under_shell(work.path, "export NO_COLOR=1;", "echo shell-went-on", "");
+    ASSERT_TRUE(Read_until(shell, Line_start(SHELL_ROWS) + "> ", PATIENCE))
+        << testing::PrintToString(shell.output);
+    Send(shell, "create 1,1+3,3\r");
+    ASSERT_TRUE(Read_until_count(shell, Line_start(SHELL_ROWS), 2, PATIENCE));
+    if (way.keys.empty()) {
+        const pid_t program = std::atoi(Children_of(shell.pid).c_str());
+        ASSERT_GT(program, 0);
+        kill(program, way.signal);
+    } else {
+        Send(shell, way.keys);
+    }
+    ASSERT_TRUE(Read_until(shell, "shell-went-on\r\n", PATIENCE))
+        << testing::PrintToString(shell.output);
+    Finish(shell);
+    EXPECT_EQ(Read_file(work.path + "/status"), std::string("after=") + way.status + "\n");
+    EXPECT_EQ(Read_file(work.path + "/before"), Read_file(work.path + "/after"));
+    EXPECT_EQ(Read_file(work.path + "/errors"), "");
+    EXPECT_TRUE(Screen_left(shell.output, SHELL_ROWS)) << testing::PrintToString(shell.output);
+    const std::string after = shell.output.substr(shell.output.rfind("\033[?1049l"));
+    EXPECT_EQ(after.find("X 1 X") != std::string::npos, way.world_printed)
+        << testing::PrintToString(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, WaysOffTheScreen,
+                         testing::Values(Way_out{"exit", "exit\r", 0, "0", true},
+                                         Way_out{"ctrl_d", "\x04", 0, "0", true},
+                                         Way_out{"two_ctrl_c", "\x03\x03", 0, "130", false},
+                                         Way_out{"sigterm", "", SIGTERM, "143", false},
+                                         Way_out{"sighup", "", SIGHUP, "129", false},
+                                         Way_out{"sigsegv", "", SIGSEGV, "139", false}),
+                         Row_name<Way_out>);
+
+// Ctrl-Z gives the shell its own screen; fg enters the game's again, with
+// the half-typed line on it once.
+TEST(Screen, CtrlZGivesTheShellItsScreenAndFgTheGameBack) {
+    REQUIRE_EDITING();
+    Work_folder work;
+    Child shell = Start_under_job_control(
+        work.path, "echo stopped-once; fg; stty -a >" + work.path + "/after", "");
+    ASSERT_TRUE(Converse(shell, {{"", Line_start(SHELL_ROWS) + "> "}, {"create 1,1", "1,1"}}));
+    Send(shell, "\x1a");
+    ASSERT_TRUE(Read_until_count(shell, "stopped-once", 1, PATIENCE))
+        << testing::PrintToString(shell.output);
+    const std::size_t stopped = shell.output.find("stopped-once");
+    EXPECT_TRUE(Screen_left(shell.output.substr(0, stopped), SHELL_ROWS));
+    ASSERT_TRUE(Read_until(shell, "> create 1,1", PATIENCE));
+    usleep(200000);
+    Read_more(shell, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+    const std::string back = shell.output.substr(stopped);
+    EXPECT_NE(back.find("\033[?1049h"), std::string::npos) << "the screen was not entered again";
+    EXPECT_EQ(Occurrences(back, "> create 1,1"), 1u) << testing::PrintToString(back);
+    Send(shell, "+3,3\rexit\r");
+    Finish(shell);
+    EXPECT_NE(shell.output.substr(stopped).find("X 1 X"), std::string::npos);
+    EXPECT_TRUE(Screen_left(shell.output, SHELL_ROWS));
+    EXPECT_EQ(Read_file(work.path + "/before"), Read_file(work.path + "/after"));
+    EXPECT_EQ(Read_file(work.path + "/errors"), "");
+}
+
+// Sends `keys`, which end a line, and reads until the screen is ready for
+// the next line, in a window `rows` high.
+bool Play_on_screen(Child &child, const std::string &keys, unsigned short rows) {
+    const std::size_t starts = Occurrences(child.output, Line_start(rows));
+    Send(child, keys);
+    return Read_until_count(child, Line_start(rows), starts + 1, PATIENCE);
+}
+
+// A session of a person's: a pile, a second one, mistakes, the limit.
+const std::vector<std::string> SESSION = {
+    "create 1,1+5,4",   "create 3,10+6,3",   "create 20,1+4,4",  "creat 1,1+3,3",
+    "create 5,1+3,3",   "moveright 1,1+30",  "create 1,20+8,5",  "moveleft 20,2+50",
+    "delete 70,1",      "create 40,1+10,3",  "create 44,5+4,3",  "moveright 40,2+1",
+    "create 60,1+3,8",  "create 60,9+3,3",   "create 2,12+3,3",  "create 70,1+5,5",
+    "create 75,10+3,3", "create 10,1+3,3",   "delete 1,1",       "create 1,1+3,3",
+    "help",             "moveleft 31,2+1",   "delete 40,1",      "create 30,20+3,3",
+    "moveright 60,2+2", "create 0,1+3,3",    "delete 3,3",
+};
+
+// The bytes each line of `session` made the program write, from its Enter
+// to the prompt after it, in a window of `rows` (the pty: columns too).
+std::vector<std::size_t> Bytes_of_turns(Child &child, const std::vector<std::string> &session,
+                                        unsigned short rows) {
+    std::vector<std::size_t> bytes;
+    std::size_t starts = Occurrences(child.output, Line_start(rows));
+    for (const std::string &line : session) {
+        Send(child, line);
+        if (!Read_until(child, line, PATIENCE)) {
+            break;
+        }
+        const std::size_t before = child.output.size();
+        Send(child, "\r");
+        if (!Read_until_count(child, Line_start(rows) + "> ", ++starts, PATIENCE)) {
+            break;
+        }
+        bytes.push_back(child.output.size() - before);
+    }
+    return bytes;
+}
+
+TEST(Screen, ATurnWritesOnlyWhatChangedAndAKeyOnlyItsEcho) {
+    REQUIRE_EDITING();
+    Child child = Launch(Screen_options({"NO_COLOR=1"}, 80, 24));
+    ASSERT_TRUE(Read_until(child, Line_start(24) + "> ", PATIENCE));
+    std::vector<std::size_t> bytes = Bytes_of_turns(child, SESSION, 24);
+    ASSERT_EQ(bytes.size(), SESSION.size()) << testing::PrintToString(child.output);
+    std::sort(bytes.begin(), bytes.end());
+    EXPECT_LE(bytes[bytes.size() / 2], 1500u) << "the median turn";
+    // A key that only types: readline's echo, nothing of the screen's.
+    const std::size_t before = child.output.size();
+    Send(child, "c");
+    ASSERT_TRUE(Read_until(child, "c", PATIENCE));
+    usleep(100000);
+    Read_more(child, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+    EXPECT_EQ(child.output.substr(before), "c");
+    Expect_clean_exit(child);
+}
+
+// The picture at the end of a pipe's run, which ends with an accepted
+// command, each cell as its character alone, as the screen prints it at 80
+// columns: 25 lines without their last line break.
+std::string Narrow_last_picture(const std::string &output) {
+    constexpr std::size_t LINE = 1 + 160;
+    const std::size_t prompt = output.rfind("\n\n" + PROMPT_LINE);
+    if (prompt == std::string::npos || prompt < 25 * LINE) {
+        return "";
+    }
+    std::string picture;
+    for (std::size_t row = 0; row < 25; ++row) {
+        const std::size_t start = prompt - (25 - row) * LINE + 1;
+        picture += row > 0 ? "\n" : "";
+        for (std::size_t cell = 0; cell < 80; ++cell) {
+            picture += output[start + 2 * cell];
+        }
+    }
+    return picture;
+}
+
+// The same session, at the screen and through a pipe, leaves the same world.
+TEST(Screen, LeavesTheWorldThatAPipeGets) {
+    REQUIRE_EDITING();
+    Launch_options pipe;
+    pipe.program = RECTWORLD_FIXED_CLOCK_PROGRAM;
+    std::string input;
+    for (const std::string &line : SESSION) {
+        input += line + "\n";
+    }
+    const Ran piped = Run_to_end(pipe, input + "exit\n");
+    const std::string expected = Narrow_last_picture(piped.output);
+    ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'), 24);
+
+    Child child = Launch(Screen_options({"NO_COLOR=1"}, 80, 24));
+    ASSERT_TRUE(Read_until(child, Line_start(24) + "> ", PATIENCE));
+    ASSERT_EQ(Bytes_of_turns(child, SESSION, 24).size(), SESSION.size());
+    Send(child, "exit\r");
+    Finish(child);
+    std::string shown = child.output.substr(child.output.rfind("\033[?1049l"));
+    for (std::size_t cr = shown.find('\r'); cr != std::string::npos; cr = shown.find('\r')) {
+        shown.erase(cr, 1);
+    }
+    EXPECT_NE(shown.find(expected), std::string::npos)
+        << "expected:\n" << expected << "\nshown:\n" << shown;
+}
+
+// Resizes with half a line typed: each paints the screen for its size, and
+// the line is drawn once, then played.
+TEST(Screen, ResizesKeepTheHalfTypedLine) {
+    REQUIRE_EDITING();
+    Child child = Launch(Screen_options({"NO_COLOR=1"}, 80, 24));
+    ASSERT_TRUE(Converse(child, {{"", Line_start(24) + "> "}, {"create 1,1", "1,1"}}));
+    const struct {
+        unsigned short columns, rows;
+    } sizes[] = {{200, 50}, {60, 20}, {30, 8}, {80, 24}};
+    for (const auto &size : sizes) {
+        const std::size_t before = child.output.size();
+        const std::string line = Line_start(size.rows) + "> create 1,1";
+        Resize(child, size.rows, size.columns);
+        ASSERT_TRUE(Read_until_count(child, line, Occurrences(child.output, line) + 1, PATIENCE))
+            << size.columns << "x" << size.rows;
+        usleep(100000);
+        Read_more(child, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+        const std::string painted = child.output.substr(before);
+        EXPECT_EQ(Occurrences(painted, "> create 1,1"), 1u) << testing::PrintToString(painted);
+        const std::string region = size.rows >= 2 ? "\033[" + std::to_string(size.rows - 1) + ";" +
+                                                        std::to_string(size.rows) + "r"
+                                                  : "";
+        EXPECT_NE(painted.find(region), std::string::npos) << "no scroll region for the size";
+    }
+    ASSERT_TRUE(Play_on_screen(child, "+3,3\r", 24));
+    EXPECT_NE(child.output.find("X1X"), std::string::npos);
+    Expect_clean_exit(child);
+}
+
+} // namespace
