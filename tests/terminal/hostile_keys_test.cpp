@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <ostream>
@@ -80,34 +81,83 @@ void Send_apart(Child &child, const std::string &keys) {
 
 class HostileKeys : public testing::TestWithParam<Session> {};
 
-TEST_P(HostileKeys, LeaveTheGameWhole) {
-    REQUIRE_EDITING();
+// How many lines the program has made ready to be typed: at the lines
+// that scroll, prompts; on the screen, the last row handed over for a line,
+// and the short prompts after a cancelled line.
+std::size_t Lines_ready(const std::string &output, bool on_screen, unsigned short rows) {
+    if (!on_screen) {
+        return Occurrences(output, PROMPT_LINE);
+    }
+    return Occurrences(output, Line_start(rows) + "> ") + Occurrences(output, "^C\r\n> ");
+}
+
+// Reads until `count` lines have been made ready.
+testing::AssertionResult Wait_for_lines_ready(Child &child, std::size_t count, bool on_screen,
+                                              unsigned short rows) {
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    while (Lines_ready(child.output, on_screen, rows) < count) {
+        if (Read_more(child, deadline) != Read::SOME) {
+            return testing::AssertionFailure()
+                   << count << " lines never made ready: " << testing::PrintToString(child.output);
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// Plays the session's keys, at the lines that scroll or on the screen,
+// then checks that the game is whole.
+void Play_hostile_session(const Session &session, bool on_screen) {
+    constexpr unsigned short COLUMNS = 100;
+    constexpr unsigned short ROWS = 30;
     Work_folder work;
-    std::ofstream(work.path + "/inputrc") << GetParam().inputrc;
-    Launch_options options = Person_options({"NO_COLOR=1", "LC_ALL=C.UTF-8"}, 100, 30);
+    std::ofstream(work.path + "/inputrc") << session.inputrc;
+    Launch_options options = on_screen
+                                 ? Screen_options({"NO_COLOR=1", "LC_ALL=C.UTF-8"}, COLUMNS, ROWS)
+                                 : Person_options({"NO_COLOR=1", "LC_ALL=C.UTF-8"}, COLUMNS, ROWS);
     options.environment.back() = "INPUTRC=" + work.path + "/inputrc";
     Child child = Launch(options);
-    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
-    for (const Turn &turn : GetParam().turns) {
+    ASSERT_TRUE(Wait_for_lines_ready(child, 1, on_screen, ROWS));
+    for (const Turn &turn : session.turns) {
         Send_apart(child, turn.keys);
         if (turn.text.empty()) {
             usleep(150000);
+        } else if (turn.text == PROMPT_LINE) {
+            ASSERT_TRUE(Wait_for_lines_ready(child, turn.count, on_screen, ROWS));
         } else {
-            ASSERT_TRUE(Converse(child, {{"", turn.text, turn.count}}));
+            // On the screen a cancelled line's prompt after it is the short one.
+            std::string text = turn.text;
+            if (on_screen && text.ends_with(PROMPT_LINE)) {
+                text = text.substr(0, text.size() - PROMPT_LINE.size()) + "> ";
+            }
+            ASSERT_TRUE(Converse(child, {{"", text, turn.count}}));
         }
     }
-    const std::size_t prompts = Occurrences(child.output, PROMPT_LINE);
     // A key first, so that the line is not empty; in vi's command keys, i
     // goes back to inserting, which the creation after it needs.
+    const std::size_t ready = Lines_ready(child.output, on_screen, ROWS);
     Send(child, "i\x03");
-    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, prompts + 1, PATIENCE))
-        << "Ctrl-C gave no fresh prompt: " << testing::PrintToString(child.output);
-    EXPECT_EQ(child.output.find(GetParam().never), std::string::npos)
+    ASSERT_TRUE(Wait_for_lines_ready(child, ready + 1, on_screen, ROWS))
+        << "Ctrl-C gave no fresh prompt";
+    EXPECT_EQ(child.output.find(session.never), std::string::npos)
         << testing::PrintToString(child.output);
-    ASSERT_TRUE(Play(child, "create 1,1+3,3\r"));
+    Send(child, "create 1,1+3,3\r");
+    ASSERT_TRUE(Wait_for_lines_ready(child, ready + 2, on_screen, ROWS));
     EXPECT_NE(child.output.find("X1X"), std::string::npos)
         << "the program no longer plays: " << testing::PrintToString(child.output);
     Expect_clean_exit(child);
+    if (on_screen) {
+        EXPECT_TRUE(Screen_left(child.output, ROWS));
+    }
+}
+
+TEST_P(HostileKeys, LeaveTheGameWhole) {
+    REQUIRE_EDITING();
+    Play_hostile_session(GetParam(), false);
+}
+
+TEST_P(HostileKeys, LeaveTheScreenWhole) {
+    REQUIRE_EDITING();
+    Play_hostile_session(GetParam(), true);
 }
 
 // Each row's keys end where a prompt or the keys' echo shows they were read.
