@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,7 @@ long Setting(const char *name, long otherwise) {
 // One session as a case: the terminal it starts on, then what happens to
 // it, one step a line. A case file holds the same lines:
 //   window ROWS COLUMNS
+//   screen                   (the game's one screen, not --lines)
 //   utf8
 //   inputrc HEX              (the user's readline settings)
 //   keys HEX
@@ -175,6 +177,34 @@ using Case = std::vector<std::string>;
 // What the fuzzer asks after every burst, and the refusal that answers it.
 const std::string QUESTION = "create 1,99+3,3";
 const std::string ANSWER = "Invalid \"y\" coordinate";
+
+// What the screen writes, whatever the window's size, as it hands the last
+// row over for a line (a line about to be read, or a paint of the whole).
+const std::string LINE_HANDED_OVER = ";1H\033[K> ";
+
+// Whether `output`, where the screen may have been entered, ends with the
+// screen left: the alternate screen off after it was last on, and the last
+// scroll region set the whole window (from row 1).
+testing::AssertionResult Screen_left_as_found(const std::string &output) {
+    const std::size_t entered = output.rfind("\033[?1049h");
+    if (entered == std::string::npos) {
+        return testing::AssertionSuccess(); // a window too small for the screen
+    }
+    const std::size_t left = output.rfind("\033[?1049l");
+    if (left == std::string::npos || left < entered) {
+        return testing::AssertionFailure() << "the alternate screen is still on";
+    }
+    const std::regex region("\033\\[([0-9]+);([0-9]+)r");
+    std::string last_first;
+    for (auto match = std::sregex_iterator(output.begin(), output.end(), region);
+         match != std::sregex_iterator(); ++match) {
+        last_first = (*match)[1];
+    }
+    if (!last_first.empty() && last_first != "1") {
+        return testing::AssertionFailure() << "the scroll region is left from row " << last_first;
+    }
+    return testing::AssertionSuccess();
+}
 
 std::string Hex(const std::string &bytes) {
     static const char DIGITS[] = "0123456789abcdef";
@@ -203,6 +233,9 @@ Case Random_case(unsigned seed) {
     Case steps;
     steps.push_back("window " + std::to_string(std::uniform_int_distribution<int>(1, 60)(random)) +
                     " " + std::to_string(std::uniform_int_distribution<int>(1, 220)(random)));
+    if (random() % 2 == 0) {
+        steps.emplace_back("screen");
+    }
     if (random() % 2 == 0) {
         steps.emplace_back("utf8");
     }
@@ -258,8 +291,14 @@ bool Play_case(const Case &steps, std::chrono::steady_clock::time_point end) {
         }
         std::sscanf(step.c_str(), "window %u %u", &rows, &columns);
     }
+    const bool screen_asked = std::find(steps.begin(), steps.end(), "screen") != steps.end();
     Launch_options options = Person_options(environment, static_cast<unsigned short>(columns),
                                             static_cast<unsigned short>(rows));
+    if (screen_asked) {
+        options.arguments.clear();
+    }
+    // A window smaller than 40 by 12 at the start gets the lines.
+    const bool on_screen = screen_asked && rows >= 12 && columns >= 40;
     Work_folder work;
     for (const std::string &step : steps) {
         if (step.starts_with("inputrc ")) {
@@ -270,7 +309,8 @@ bool Play_case(const Case &steps, std::chrono::steady_clock::time_point end) {
     Child child = Launch(options);
     // Counted, not at the end: where the prompt ends at the window's edge,
     // readline moves the cursor after it.
-    EXPECT_TRUE(Read_until_count(child, PROMPT_LINE, 1, PATIENCE)) << "no first prompt";
+    EXPECT_TRUE(Read_until_count(child, on_screen ? LINE_HANDED_OVER : PROMPT_LINE, 1, PATIENCE))
+        << "no first prompt";
     bool ended = false;
     for (std::size_t i = 0;
          i < steps.size() && !testing::Test::HasFailure() && std::chrono::steady_clock::now() < end;
@@ -289,9 +329,12 @@ bool Play_case(const Case &steps, std::chrono::steady_clock::time_point end) {
         } else if (step == "enter") {
             // The line of the burst, then a line whose refusal is told in
             // words that no redraw of readline's can break up.
-            const std::size_t answers = Occurrences(child.output, ANSWER);
+            // On the screen, which may be too small to show it, the last row
+            // handed over for the line after the question's is the answer.
+            const std::string &answer = on_screen ? LINE_HANDED_OVER : ANSWER;
+            const std::size_t answers = Occurrences(child.output, answer) + (on_screen ? 2 : 1);
             Send(child, "\x07\x07\r\x07\x07\x05\x15" + QUESTION + "\r");
-            if (!Read_until_count(child, ANSWER, answers + 1, std::chrono::seconds(5))) {
+            if (!Read_until_count(child, answer, answers, std::chrono::seconds(5))) {
                 // Keys may make an exit (Tab completes "e" to "exit"): the
                 // run must then have ended as an exit ends it.
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
@@ -324,6 +367,9 @@ bool Play_case(const Case &steps, std::chrono::steady_clock::time_point end) {
         EXPECT_EQ(ending.status, 0);
     }
     EXPECT_EQ(ending.errors, "");
+    if (on_screen) {
+        EXPECT_TRUE(Screen_left_as_found(child.output));
+    }
     if (testing::Test::HasFailure()) {
         const std::size_t shown = std::min<std::size_t>(child.output.size(), 800);
         ADD_FAILURE() << "the terminal's last bytes: "
