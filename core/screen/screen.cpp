@@ -301,7 +301,8 @@ static Layout Lay_out(Screen *screen, int rows, int columns) {
     }
     // The view moves up from the floor by the offset, no farther than the
     // top of what it would show.
-    const int most_offset = wanted - layout.shown;
+    const int top_wanted = layout.highest + 1 < wanted ? layout.highest + 1 : wanted;
+    const int most_offset = top_wanted > layout.shown ? top_wanted - layout.shown : 0;
     if (screen->view_offset > most_offset) {
         screen->view_offset = most_offset;
     }
@@ -336,28 +337,36 @@ static void Put_status(Screen *screen, const Layout &layout) {
     const int top = layout.bottom + layout.shown - 1;
     char status[256];
     std::size_t used = 0;
+    // Adds `format` with the rows from `first` to `last`, as "first-last",
+    // or "first" alone where they are one.
     auto add = [&](const char *format, int first, int last) {
-        const int put =
-            std::snprintf(status + used, sizeof status - used, format, first, last);
+        char rows[32];
+        if (first == last) {
+            std::snprintf(rows, sizeof rows, "%d", first);
+        } else {
+            std::snprintf(rows, sizeof rows, "%d-%d", first, last);
+        }
+        const int put = std::snprintf(status + used, sizeof status - used, format, rows);
         if (put > 0) {
             used += static_cast<std::size_t>(put);
             used = used < sizeof status ? used : sizeof status - 1;
         }
     };
-    add(" %d of %d rectangles", held, MAX_RECTANGLES);
-    add(" | rows %d-%d shown", layout.bottom, top);
+    used = static_cast<std::size_t>(
+        std::snprintf(status, sizeof status, " %d of %d rectangles", held, MAX_RECTANGLES));
+    add(" | rows %s shown", layout.bottom, top);
     if (top < layout.highest) {
-        add(" | ^ %d-%d above: PgUp", top + 1, layout.highest);
+        add(" | ^ %s above: PgUp", top + 1, layout.highest);
     }
     if (layout.bottom > 1) {
-        add(" | v %d-%d below: PgDn", 1, layout.bottom - 1);
+        add(" | v %s below: PgDn", 1, layout.bottom - 1);
     }
     const int empty_from = (top > layout.highest ? top : layout.highest) + 1;
     if (empty_from <= WORLD_ROWS) {
-        add(" | %d-%d empty", empty_from, WORLD_ROWS);
+        add(" | %s empty", empty_from, WORLD_ROWS);
     }
     if (layout.style.shown_columns < WORLD_COLUMNS) {
-        add(" | columns %d-%d", 1, layout.style.shown_columns);
+        add(" | columns %s", 1, layout.style.shown_columns);
     }
     Grid *grid = &screen->grid;
     const int end = Put_cells(grid, 0, 0, status, nullptr, used, LOOK_STATUS);

@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# Runs rectworld on its one screen in a real terminal under tmux, types as a
+# person would and reads what the screen shows: the layout at 80x24, 100x30
+# and 200x50 after every turn of a session (the world's rows in view, the
+# last message in view, the line on the cursor's row, nothing scrolled
+# away), a 19-row stack and a taller one with PgUp and PgDn, --lines, the
+# terminal given back by every way out, Ctrl-Z and fg, and resizes with a
+# half-typed line. The pty tests (screen_test.cpp) own the bytes.
+# Usage: tmux_screen_test.sh PROGRAM EDITING(ON|OFF)
+# Exits 77 (skipped) where tmux is missing or the build has no line editing.
+set -u
+export TERM=xterm-256color
+program=$1
+[ "$2" = ON ] || { echo "built without line editing: no screen to test"; exit 77; }
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipping the screen test"; exit 77; }
+
+socket="rectworld-screen-test-$$"
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+trap 'tmux_ kill-server >/dev/null 2>&1' EXIT
+
+fail() { echo "FAIL: $1"; [ -n "${2:-}" ] && { echo "--- screen of $2:"; shown "$2"; }; exit 1; }
+keys() { tmux_ send-keys -t "$@"; }
+shown() { tmux_ capture-pane -p -t "$1"; }
+value() { tmux_ display -p -t "$1" "$2"; }
+
+# start SESSION COLUMNS ROWS COMMAND: a shell in a window of that size that
+# runs COMMAND, then writes its status and the terminal's settings.
+start() {
+  tmux_ new-session -d -s "$1" -x "$2" -y "$3" "bash --norc --noprofile -i" ||
+    fail "tmux could not start"
+  tmux_ set-option -t "$1" status off >/dev/null
+  tmux_ resize-window -t "$1" -x "$2" -y "$3" >/dev/null 2>&1
+  keys "$1" "PS1='shell> '; stty -a >$work/$1.before; $4; echo \"status \$?\"; stty -a >$work/$1.after" Enter
+}
+
+# wait_for SESSION PATTERN [COUNT]: until the screen shows COUNT (default 1)
+# lines matching the grep pattern, for at most 10 s.
+wait_for() {
+  local count=${3:-1}
+  for _ in $(seq 100); do
+    [ "$(shown "$1" | grep -c -- "$2")" -ge "$count" ] && return 0
+    sleep 0.1
+  done
+  fail "session $1 never showed $count line(s) matching: $2" "$1"
+}
+
+# ready SESSION: the game waits for a line: the cursor on the last row,
+# after the short prompt.
+ready() {
+  local rows
+  rows=$(value "$1" '#{pane_height}')
+  for _ in $(seq 100); do
+    if [ "$(value "$1" '#{cursor_y}')" = $((rows - 1)) ] &&
+      shown "$1" | tail -n 1 | grep -q '^>'; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "session $1 never made the line ready on its last row" "$1"
+}
+
+work=$(mktemp -d)
+trap 'tmux_ kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+
+# ---- The layout after every turn ----
+# Each turn: the command, then a text its messages must show ("" for none).
+session=(
+  "create 1,1+5,4" ""
+  "create 3,10+6,3" ""
+  "create 20,1+4,4" ""
+  "creat 1,1+3,3" "Invalid input, heres a list of all valid commands"
+  "create 5,1+3,3" "Invalid coordinates, there's a rectangle in the desired area"
+  "moveright 1,1+30" ""
+  "create 1,20+8,5" ""
+  "moveleft 20,2+50" "It's not possible to move the rectangle"
+  "delete 70,1" "Rectangle not found"
+  "create 40,1+10,3" ""
+  "create 44,5+4,3" ""
+  "create 60,1+3,8" ""
+  "create 60,9+3,3" ""
+  "create 2,12+3,3" ""
+  "create 70,1+5,5" ""
+  "create 75,10+3,3" "Limit of 10 rectangles reached"
+  "delete 60,9" ""
+  "create 20,1+3,3" "Invalid coordinates, there's a rectangle in the desired area"
+  "create 76,1+3,3" ""
+  "create 78,20+3,3" "Limit of 10 rectangles reached"
+  "delete 1,1" ""
+  "create 0,1+3,3" 'Invalid "x" coordinate, notice that 1 <= x <= 80'
+)
+for size in 80x24 100x30 200x50; do
+  columns=${size%x*}
+  rows=${size#*x}
+  name="layout$size"
+  start "$name" "$columns" "$rows" "$program"
+  ready "$name"
+  shown "$name" | head -n 1 | grep -q '0 of 10 rectangles' || fail "no world before the first command" "$name"
+  history=$(value "$name" '#{history_size}')
+  for ((turn = 0; turn < ${#session[@]}; turn += 2)); do
+    command=${session[turn]}
+    said=${session[turn + 1]}
+    keys "$name" "$command" Enter
+    sleep 0.15
+    ready "$name"
+    if [ -n "$said" ]; then
+      shown "$name" | grep -qF -- "$said" || fail "at $size, '$command' left its message out of view: $said" "$name"
+    fi
+    [ "$(value "$name" '#{history_size}')" = "$history" ] || fail "at $size, '$command' scrolled the screen" "$name"
+    [ "$(shown "$name" | wc -l)" -le "$rows" ] || fail "at $size, more rows than the window" "$name"
+    widest=$(shown "$name" | awk '{ if (length($0) > w) w = length($0) } END { print w + 0 }')
+    [ "$widest" -le "$columns" ] || fail "at $size, a line wider than the window" "$name"
+  done
+  # The world's floor is in view, with the column ruler under it.
+  shown "$name" | grep -q '^ *1 2 3 4 5 6 7 8 9 0\|^ *12345678901234567890' || fail "no column ruler at $size" "$name"
+  keys "$name" 'exit' Enter
+  wait_for "$name" '^status 0$'
+  [ "$(value "$name" '#{alternate_on}')" = 0 ] || fail "the alternate screen is still on after exit" "$name"
+done
+
+# ---- A 19-row stack at 80x24, then a taller one ----
+start tall 80 24 "$program"
+ready tall
+for command in "create 1,21+5,5" "create 1,21+5,5" "create 1,21+5,5" "create 1,22+5,4"; do
+  keys tall "$command" Enter
+  sleep 0.15
+  ready tall
+done
+shown tall | head -n 1 | grep -q 'rows 1-19 shown' || fail "a 19-row stack is not in view whole" tall
+keys tall "create 1,20+5,3" Enter
+ready tall
+keys tall "create 10,25+3,3" Enter # refused: the message stays in view too
+ready tall
+shown tall | grep -q 'Invalid, rectangle is bigger than the allowed' || fail "the refusal under a full view is hidden" tall
+shown tall | head -n 1 | grep -q '\^ 20-22 above: PgUp' || fail "the rows above the view are not marked" tall
+keys tall PPage
+sleep 0.3
+shown tall | head -n 1 | grep -q 'rows 5-23 shown' || fail "PgUp did not move the view up" tall
+shown tall | head -n 1 | grep -q 'v 1-4 below: PgDn' || fail "the rows below the view are not marked" tall
+keys tall NPage
+sleep 0.3
+shown tall | head -n 1 | grep -q 'rows 1-19 shown' || fail "PgDn did not bring the floor back" tall
+ready tall
+keys tall C-d
+wait_for tall '^status 0$'
+# Ctrl-D leaves the last world in the shell's scrollback.
+tmux_ capture-pane -p -S -60 -t tall | grep -q 'XXXXX' || fail "no last world after Ctrl-D" tall
+
+# ---- --lines: the lines that scroll ----
+start lines 80 24 "$program --lines"
+wait_for lines 'Your command (or "exit" to leave and "help" for a user manual):$'
+keys lines 'create 1,1+3,3' Enter
+wait_for lines 'X[0-9]X'
+[ "$(value lines '#{alternate_on}')" = 0 ] || fail "--lines entered the alternate screen" lines
+[ "$(value lines '#{history_size}')" -gt 0 ] || fail "--lines printed no lines that scroll" lines
+keys lines 'exit' Enter
+wait_for lines '^status 0$'
+
+# ---- Every way out gives the terminal back ----
+for way in exit ctrl-d ctrl-c sigterm sighup ctrl-z; do
+  name="out-$way"
+  start "$name" 80 24 "$program"
+  ready "$name"
+  keys "$name" 'create 1,1+3,3' Enter
+  ready "$name"
+  case $way in
+  exit) keys "$name" 'exit' Enter ;;
+  ctrl-d) keys "$name" C-d ;;
+  ctrl-c) keys "$name" C-c C-c ;;
+  sigterm) pkill -TERM -f "^$program\$" ;;
+  sighup) pkill -HUP -f "^$program\$" ;;
+  ctrl-z) keys "$name" 'create 20,1+5'; sleep 0.2; keys "$name" C-z ;;
+  esac
+  case $way in
+  ctrl-z) wait_for "$name" 'Stopped' ;;
+  ctrl-c)
+    # An interactive shell drops the rest of the line after an interrupt.
+    wait_for "$name" '^shell>'
+    keys "$name" 'stty -a >'"$work/$name.after" Enter
+    ;;
+  *) wait_for "$name" '^status [0-9]*$' ;;
+  esac
+  [ "$(value "$name" '#{alternate_on}')" = 0 ] || fail "after $way the alternate screen is on" "$name"
+  [ "$(value "$name" '#{scroll_region_upper} #{scroll_region_lower}')" = "0 23" ] ||
+    fail "after $way the scroll region is not whole" "$name"
+  if [ "$way" = ctrl-z ]; then
+    keys "$name" 'stty -a >'"$work/$name.stopped" Enter
+    sleep 0.3
+    cmp -s "$work/$name.before" "$work/$name.stopped" || fail "after Ctrl-Z the terminal's settings changed" "$name"
+    keys "$name" 'fg' Enter
+    ready "$name"
+    [ "$(shown "$name" | grep -c '> create 20,1+5')" = 1 ] || fail "fg did not show the half-typed line once" "$name"
+    keys "$name" ',4' Enter
+    ready "$name"
+    shown "$name" | grep -q 'XXXXX' || fail "the line typed before Ctrl-Z did not play" "$name"
+    # The shell dropped the rest of the line when the job stopped.
+    keys "$name" 'exit' Enter
+    sleep 0.3
+    [ "$(value "$name" '#{alternate_on}')" = 0 ] || fail "after fg and exit the alternate screen is on" "$name"
+    keys "$name" 'stty -a >'"$work/$name.after" Enter
+  fi
+  sleep 0.2
+  cmp -s "$work/$name.before" "$work/$name.after" || fail "after $way the terminal's settings changed" "$name"
+done
+
+# ---- Resizes with a half-typed line ----
+start resized 80 24 "$program"
+ready resized
+keys resized 'create 1,1+3,3' Enter
+ready resized
+keys resized 'create 10,1'
+sleep 0.2
+for size in 200x50 60x20 80x24; do
+  columns=${size%x*}
+  rows=${size#*x}
+  tmux_ resize-window -t resized -x "$columns" -y "$rows"
+  sleep 0.4
+  ready resized
+  [ "$(shown resized | grep -c '> create 10,1$')" = 1 ] || fail "at $size the half-typed line is not shown once" resized
+  widest=$(shown resized | awk '{ if (length($0) > w) w = length($0) } END { print w + 0 }')
+  [ "$widest" -le "$columns" ] || fail "at $size a line is wider than the window" resized
+  shown resized | grep -q 'X[0-9]X\|X [0-9] X' || fail "at $size the world is not shown" resized
+done
+keys resized '+4,4' Enter
+ready resized
+shown resized | grep -q 'XXXX' || fail "the half-typed line did not play after the resizes" resized
+keys resized 'exit' Enter
+wait_for resized '^status 0$'
+
+echo "the screen held the game at 80x24, 100x30 and 200x50, with the world, the last message and the line in view"
+exit 0
