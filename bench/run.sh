@@ -7,6 +7,7 @@
 #    commands per second;
 #  - prints the instructions per command under callgrind, on a fixed workload;
 #  - prints the peak resident memory of runs of 1,000 and of COMMANDS commands;
+#  - prints the bytes the game's screen writes per turn and per key at 80x24;
 #  - with --micro, runs the micro-benchmarks too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -101,6 +102,14 @@ small_kib=$(peak_kib "$work/small")
 large_kib=$(peak_kib "$work/workload")
 echo "peak memory: ${small_kib} KiB for 1000 commands, ${large_kib} KiB for $commands commands" \
   "(difference $((large_kib - small_kib)) KiB)"
+
+# The bytes the game's screen writes at a terminal, where the build can show it.
+version=$("$program" --version)
+if [[ $version == *readline* ]]; then
+  build/bench/bench/screen/rectworld_screen_bytes "$program"
+else
+  echo "screen bytes: this build has no line editing, so no screen"
+fi
 
 if [ "$micro" = yes ]; then
   build/bench/bench/micro/rectworld_micro_bench --benchmark_out="$work/micro" \

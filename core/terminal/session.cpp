@@ -182,7 +182,7 @@ void Set_line_screen(const Line_screen *screen) {
 
 void Set_line_screen_exit(const char *bytes, std::size_t size) {
     editor.screen.exit_size = 0;
-    if (size > sizeof editor.screen.exit_bytes) {
+    if (size == 0 || size > sizeof editor.screen.exit_bytes) {
         return;
     }
     std::memcpy(editor.screen.exit_bytes, bytes, size);
