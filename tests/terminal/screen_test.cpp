@@ -232,4 +232,40 @@ TEST(Screen, ResizesKeepTheHalfTypedLine) {
     Expect_clean_exit(child);
 }
 
+// Tab's list shows on the row above the line, the cursor kept on the line,
+// and goes at the next key; Ctrl-L paints it all anew, the line kept.
+TEST(Screen, HintsShowAboveTheLineUntilAKeyAndCtrlLPaintsAllAnew) {
+    REQUIRE_EDITING();
+    Child child = Launch(Screen_options({"NO_COLOR=1"}, 80, 24));
+    ASSERT_TRUE(Read_until(child, Line_start(24) + "> ", PATIENCE));
+    const std::size_t before = child.output.size();
+    Send(child, "mo\t\t");
+    ASSERT_TRUE(Read_until_count(child, "moveright  moveleft", 1, PATIENCE));
+    usleep(100000);
+    Read_more(child, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+    const std::string listed = child.output.substr(before);
+    const std::size_t list = listed.find("moveright  moveleft");
+    // Saved, the row above the line, restored: nothing scrolls.
+    EXPECT_NE(listed.rfind("\0337\033[23;1H", list), std::string::npos)
+        << testing::PrintToString(listed);
+    EXPECT_NE(listed.find("\0338", list), std::string::npos) << testing::PrintToString(listed);
+    EXPECT_EQ(listed.find('\n'), std::string::npos) << testing::PrintToString(listed);
+    const std::size_t prompts = Occurrences(child.output, "Your command (or");
+    Send(child, "v");
+    ASSERT_TRUE(Read_until_count(child, "Your command (or", prompts + 1, PATIENCE))
+        << "the list stayed after a key";
+
+    const std::size_t painted = child.output.size();
+    Send(child, "\x0c");
+    ASSERT_TRUE(
+        Read_until_count(child, Line_start(24) + "> mov", Occurrences(child.output, "> mov") + 1,
+                         PATIENCE));
+    const std::string again = child.output.substr(painted);
+    EXPECT_NE(again.find("\033[H\033[2J"), std::string::npos) << "not cleared";
+    EXPECT_NE(again.find(" 0 of 10 rectangles"), std::string::npos) << "no status line";
+    EXPECT_NE(again.find("12345678901234567890"), std::string::npos) << "no ruler";
+    EXPECT_EQ(Occurrences(again, "> mov"), 1u) << testing::PrintToString(again);
+    Expect_clean_exit(child);
+}
+
 } // namespace
