@@ -725,6 +725,14 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
     Set_output_sink(Take_said, screen);
     const Console_screen console_hooks = {Before_line, On_line_read, screen};
     Console_on_screen(console, &console_hooks);
+    // What the editor told as it opened went to the screen the shell shows:
+    // it is told again among the messages.
+    if (const char *told = Line_editor_told(); told != nullptr) {
+        Screen_line *line = New_log_line(screen);
+        Look look = LOOK_DIM;
+        Take_text(line, told, told + std::strlen(told), &look);
+        screen->log.last_turn = 1;
+    }
     screen->editor_hooks = {On_editor_paint, On_editor_show, On_editor_page, screen};
     Set_line_screen(&screen->editor_hooks);
     Set_line_prompt(SHORT_PROMPT);

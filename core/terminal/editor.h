@@ -104,9 +104,11 @@ struct Editor {
         void *draw_context;
         bool input_over;
         bool utf8_text;
-        // What has been told once in a run.
+        // What has been told once in a run, and the last thing told
+        // before the first line was edited (a literal), or null.
         bool told_of_vi;
         bool told_of_a_long_line;
+        const char *told_at_the_opening;
     } session;
     // The screen the line is kept on, or null; and what every way out
     // writes to leave it, which a signal handler reads: its size is set

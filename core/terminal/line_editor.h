@@ -101,6 +101,10 @@ const char *Line_terminal_string(const char *capability);
 // or null. It lasts until the next call.
 const char *Line_terminal_goto(const char *capability, int first, int second);
 
+// Returns the last thing the editor told as it opened (a setting it
+// refused, say), which lasts, or null for none.
+const char *Line_editor_told();
+
 // Returns whether the program is in the terminal's foreground, as far as
 // it can tell; true where no editor is open.
 bool Line_editor_in_front();

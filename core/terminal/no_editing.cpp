@@ -46,6 +46,10 @@ const char *Line_terminal_goto(const char *, int, int) {
     return nullptr;
 }
 
+const char *Line_editor_told() {
+    return nullptr;
+}
+
 bool Line_editor_in_front() {
     return true;
 }

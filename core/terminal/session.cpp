@@ -212,6 +212,10 @@ const char *Line_terminal_goto(const char *capability, int first, int second) {
     return tgoto(const_cast<char *>(format), first, second);
 }
 
+const char *Line_editor_told() {
+    return editor.session.told_at_the_opening;
+}
+
 bool Line_editor_in_front() {
     return !editor.session.open || In_foreground();
 }

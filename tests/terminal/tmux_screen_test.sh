@@ -117,6 +117,14 @@ for size in 80x24 100x30 200x50; do
   [ "$(value "$name" '#{alternate_on}')" = 0 ] || fail "the alternate screen is still on after exit" "$name"
 done
 
+# ---- What the editor tells as it opens is on the screen too ----
+printf 'set editing-mode vi\n' >"$work/vi.inputrc"
+start told 80 24 "INPUTRC=$work/vi.inputrc $program"
+ready told
+shown told | grep -qF "(vi's keys are not offered" || fail "the refusal of vi's keys is not on the screen" told
+keys told 'exit' Enter
+wait_for told '^status 0$'
+
 # ---- A 19-row stack at 80x24, then a taller one ----
 start tall 80 24 "$program"
 ready tall
