@@ -93,7 +93,8 @@ int main(int argc, char *argv[]) {
         Set_message_style(world.colours, true);
         // The whole game on one screen, where the terminal and the window
         // can hold it.
-        on_screen = editing && !lines_only && Open_screen(&screen, &console, &world.list, world.colours);
+        on_screen =
+            editing && !lines_only && Open_screen(&screen, &console, &world.list, world.colours);
     }
     while (Read_commands(&console, command) == 1) {
         if (person && !on_screen) {

@@ -41,8 +41,8 @@ int Answer_command_line(int argc, const char *const argv[], const Program_descri
     int status = 0;
     if (help && argc == 2) {
         const bool own = program->option != nullptr;
-        std::printf("Usage: %s %s%s%s[--help | --version]\n%s\n%s%s", program->name,
-                    own ? "[" : "", own ? program->option : "", own ? "] " : "", program->summary,
+        std::printf("Usage: %s %s%s%s[--help | --version]\n%s\n%s%s", program->name, own ? "[" : "",
+                    own ? program->option : "", own ? "] " : "", program->summary,
                     own ? program->option_help : "", OPTIONS);
     } else if (version && argc == 2) {
         std::printf("%s " RECTWORLD_VERSION "\n%s", program->name, LICENCE);

@@ -16,7 +16,8 @@ struct Program_description {
 };
 
 // Returns -1 when the command line holds nothing but the program's name, or
-// it and the program's option (then *option_given is set): the program runs. Otherwise prints, on standard output, what --help (or -h) or
+// it and the program's option (then *option_given is set): the program runs. Otherwise prints, on
+// standard output, what --help (or -h) or
 // --version asks for, or on standard error a usage error naming the first
 // argument it refuses, and returns the exit status: 0 for --help and
 // --version, 2 for a usage error, and 1 when standard output cannot be

@@ -26,12 +26,14 @@ constexpr unsigned short ROWS = 24;
 constexpr unsigned short COLUMNS = 80;
 
 const char *const SESSION[] = {
-    "create 1,1+5,4",   "create 3,10+6,3",  "create 20,1+4,4",  "creat 1,1+3,3",
-    "create 5,1+3,3",   "moveright 1,1+30", "create 1,20+8,5",  "moveleft 20,2+50",
-    "delete 70,1",      "create 40,1+10,3", "create 44,5+4,3",  "moveright 40,2+1",
-    "create 60,1+3,8",  "create 60,9+3,3",  "create 2,12+3,3",  "create 70,1+5,5",
-    "create 75,10+3,3", "create 10,1+3,3",  "delete 1,1",       "create 1,1+3,3",
-    "help",             "moveleft 31,2+1",  "delete 40,1",      "create 30,20+3,3",
+    "create 1,1+5,4",   "create 3,10+6,3",  "create 20,1+4,4",
+    "creat 1,1+3,3",    "create 5,1+3,3",   "moveright 1,1+30",
+    "create 1,20+8,5",  "moveleft 20,2+50", "delete 70,1",
+    "create 40,1+10,3", "create 44,5+4,3",  "moveright 40,2+1",
+    "create 60,1+3,8",  "create 60,9+3,3",  "create 2,12+3,3",
+    "create 70,1+5,5",  "create 75,10+3,3", "create 10,1+3,3",
+    "delete 1,1",       "create 1,1+3,3",   "help",
+    "moveleft 31,2+1",  "delete 40,1",      "create 30,20+3,3",
     "moveright 60,2+2", "create 0,1+3,3",   "delete 3,3",
 };
 

@@ -13,10 +13,9 @@
 // Every look starts with a reset, so that none leaks into the next; the
 // rectangles' colours are those of the picture's.
 static const char *const LOOK_ATTRIBUTES[LOOK_COUNT] = {
-    "\033[0m",      "\033[0;2m",    "\033[0;1m",    "\033[0;31m",   "\033[0;32m",
-    "\033[0;33m",   "\033[0;34m",   "\033[0;35m",   "\033[0;36m",   "\033[0;91m",
-    "\033[0;92m",   "\033[0;94m",   "\033[0;95m",   "\033[0;1;31m", "\033[0;1;33m",
-    "\033[0;7m",
+    "\033[0m",    "\033[0;2m",    "\033[0;1m",    "\033[0;31m", "\033[0;32m", "\033[0;33m",
+    "\033[0;34m", "\033[0;35m",   "\033[0;36m",   "\033[0;91m", "\033[0;92m", "\033[0;94m",
+    "\033[0;95m", "\033[0;1;31m", "\033[0;1;33m", "\033[0;7m",
 };
 
 // Runs of changed cells closer than this are written as one: a cursor move
@@ -61,7 +60,8 @@ bool Size_grid(Grid *grid, int rows, int columns) {
 }
 
 void Blank_grid(Grid *grid) {
-    const auto cells = static_cast<std::size_t>(grid->rows) * static_cast<std::size_t>(grid->columns);
+    const auto cells =
+        static_cast<std::size_t>(grid->rows) * static_cast<std::size_t>(grid->columns);
     for (std::size_t at = 0; at < cells; ++at) {
         grid->wanted[at] = BLANK;
     }
@@ -72,7 +72,8 @@ int Put_cells(Grid *grid, int row, int column, const char *text, const Look *loo
     if (row < 0 || row >= grid->rows || column < 0) {
         return column;
     }
-    Cell *cells = grid->wanted + static_cast<std::size_t>(row) * static_cast<std::size_t>(grid->columns);
+    Cell *cells =
+        grid->wanted + static_cast<std::size_t>(row) * static_cast<std::size_t>(grid->columns);
     for (std::size_t at = 0; at < size && column < grid->columns; ++at, ++column) {
         const auto byte = static_cast<unsigned char>(text[at]);
         const char character = byte >= 0x20 && byte < 0x7f ? static_cast<char>(byte) : '?';
@@ -221,7 +222,8 @@ std::size_t Write_changes(Grid *grid, int first, int end, std::FILE *out) {
         end = grid->rows;
     }
     for (int row = first < 0 ? 0 : first; row < end; ++row) {
-        const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(grid->columns);
+        const std::size_t at =
+            static_cast<std::size_t>(row) * static_cast<std::size_t>(grid->columns);
         Cell *wanted = grid->wanted + at;
         Cell *shown = grid->shown + at;
         if (!grid->row_known[row]) {

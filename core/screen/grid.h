@@ -12,9 +12,9 @@
 // How a cell looks: the attributes its characters are drawn with.
 enum Look : std::uint8_t {
     LOOK_PLAIN,
-    LOOK_DIM,     // empty cells, rulers, row numbers, hints
-    LOOK_BORDER,  // rectangles' borders: bold
-    LOOK_ID,      // LOOK_ID + id: a rectangle's inside and label, in its colour
+    LOOK_DIM,    // empty cells, rulers, row numbers, hints
+    LOOK_BORDER, // rectangles' borders: bold
+    LOOK_ID,     // LOOK_ID + id: a rectangle's inside and label, in its colour
     LOOK_REFUSAL = LOOK_ID + 10,
     LOOK_WARNING,
     LOOK_STATUS, // the status line: reverse video
@@ -35,10 +35,10 @@ struct Grid_strings {
 struct Grid {
     int rows;
     int columns;
-    Cell *wanted;     // rows * columns cells
-    Cell *shown;      // what the terminal shows, for rows known
-    bool *row_known;  // whether a row's shown cells are what the terminal has
-    bool colours;     // whether looks are drawn at all
+    Cell *wanted;    // rows * columns cells
+    Cell *shown;     // what the terminal shows, for rows known
+    bool *row_known; // whether a row's shown cells are what the terminal has
+    bool colours;    // whether looks are drawn at all
     Grid_strings strings;
 };
 

@@ -119,7 +119,8 @@ static void Take_text(Screen_line *line, const char *text, const char *end, Look
                 ++final;
             }
             if (final < end && *final == 'm') {
-                *look = Look_of_attributes(parameters, static_cast<std::size_t>(final - parameters));
+                *look =
+                    Look_of_attributes(parameters, static_cast<std::size_t>(final - parameters));
             }
             text = final < end ? final + 1 : end;
             continue;
@@ -165,7 +166,8 @@ static void Log_turn(Screen *screen) {
     const char *text = screen->said.bytes;
     const char *end = text + screen->said.size;
     while (text < end) {
-        const char *line_end = static_cast<const char *>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
+        const char *line_end = static_cast<const char *>(
+            std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
         if (line_end == nullptr) {
             line_end = end;
         }
@@ -703,16 +705,14 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
     screen->grid.colours = colours;
     int rows = 0;
     int columns = 0;
-    const bool strings = Copy_string("ti", screen->strings.enter, sizeof screen->strings.enter) &&
-                         Copy_string("te", screen->strings.leave, sizeof screen->strings.leave) &&
-                         Copy_string("cl", screen->strings.clear, sizeof screen->strings.clear) &&
-                         Copy_string("ce", screen->strings.clear_line,
-                                     sizeof screen->strings.clear_line) &&
-                         Copy_string("sc", screen->strings.save, sizeof screen->strings.save) &&
-                         Copy_string("rc", screen->strings.restore,
-                                     sizeof screen->strings.restore) &&
-                         Line_terminal_goto("cm", 0, 0) != nullptr &&
-                         Line_terminal_goto("cs", 1, 0) != nullptr;
+    const bool strings =
+        Copy_string("ti", screen->strings.enter, sizeof screen->strings.enter) &&
+        Copy_string("te", screen->strings.leave, sizeof screen->strings.leave) &&
+        Copy_string("cl", screen->strings.clear, sizeof screen->strings.clear) &&
+        Copy_string("ce", screen->strings.clear_line, sizeof screen->strings.clear_line) &&
+        Copy_string("sc", screen->strings.save, sizeof screen->strings.save) &&
+        Copy_string("rc", screen->strings.restore, sizeof screen->strings.restore) &&
+        Line_terminal_goto("cm", 0, 0) != nullptr && Line_terminal_goto("cs", 1, 0) != nullptr;
     if (!strings || !Window_size(&rows, &columns) || rows < SCREEN_FEWEST_ROWS ||
         columns < SCREEN_FEWEST_COLUMNS || !Size_grid(&screen->grid, rows, columns) ||
         screen->grid.rows == 0) {

@@ -55,10 +55,10 @@ struct Screen {
         char save[16];
         char restore[16];
     } strings;
-    bool entered;     // the alternate screen is in use
-    bool painted;     // the window has been painted since it was entered
-    bool paint_due;   // a turn waits to be shown, the program being in the background
-    int view_offset;  // how many rows the view of the world is moved up from the floor
+    bool entered;    // the alternate screen is in use
+    bool painted;    // the window has been painted since it was entered
+    bool paint_due;  // a turn waits to be shown, the program being in the background
+    int view_offset; // how many rows the view of the world is moved up from the floor
     // The lines of messages, a ring of which `count` are used, `newest` last;
     // of those, the last turn's.
     struct {

@@ -226,4 +226,3 @@ Child Start_under_job_control(const std::string &work, const std::string &after,
                              after};
     return Launch(options);
 }
-

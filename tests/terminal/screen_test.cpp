@@ -109,13 +109,15 @@ bool Play_on_screen(Child &child, const std::string &keys, unsigned short rows) 
 
 // A session of a person's: a pile, a second one, mistakes, the limit.
 const std::vector<std::string> SESSION = {
-    "create 1,1+5,4",   "create 3,10+6,3",   "create 20,1+4,4",  "creat 1,1+3,3",
-    "create 5,1+3,3",   "moveright 1,1+30",  "create 1,20+8,5",  "moveleft 20,2+50",
-    "delete 70,1",      "create 40,1+10,3",  "create 44,5+4,3",  "moveright 40,2+1",
-    "create 60,1+3,8",  "create 60,9+3,3",   "create 2,12+3,3",  "create 70,1+5,5",
-    "create 75,10+3,3", "create 10,1+3,3",   "delete 1,1",       "create 1,1+3,3",
-    "help",             "moveleft 31,2+1",   "delete 40,1",      "create 30,20+3,3",
-    "moveright 60,2+2", "create 0,1+3,3",    "delete 3,3",
+    "create 1,1+5,4",   "create 3,10+6,3",  "create 20,1+4,4",
+    "creat 1,1+3,3",    "create 5,1+3,3",   "moveright 1,1+30",
+    "create 1,20+8,5",  "moveleft 20,2+50", "delete 70,1",
+    "create 40,1+10,3", "create 44,5+4,3",  "moveright 40,2+1",
+    "create 60,1+3,8",  "create 60,9+3,3",  "create 2,12+3,3",
+    "create 70,1+5,5",  "create 75,10+3,3", "create 10,1+3,3",
+    "delete 1,1",       "create 1,1+3,3",   "help",
+    "moveleft 31,2+1",  "delete 40,1",      "create 30,20+3,3",
+    "moveright 60,2+2", "create 0,1+3,3",   "delete 3,3",
 };
 
 // The bytes each line of `session` made the program write, from its Enter
@@ -199,8 +201,9 @@ TEST(Screen, LeavesTheWorldThatAPipeGets) {
     for (std::size_t cr = shown.find('\r'); cr != std::string::npos; cr = shown.find('\r')) {
         shown.erase(cr, 1);
     }
-    EXPECT_NE(shown.find(expected), std::string::npos)
-        << "expected:\n" << expected << "\nshown:\n" << shown;
+    EXPECT_NE(shown.find(expected), std::string::npos) << "expected:\n"
+                                                       << expected << "\nshown:\n"
+                                                       << shown;
 }
 
 // Resizes with half a line typed: each paints the screen for its size, and
@@ -257,9 +260,8 @@ TEST(Screen, HintsShowAboveTheLineUntilAKeyAndCtrlLPaintsAllAnew) {
 
     const std::size_t painted = child.output.size();
     Send(child, "\x0c");
-    ASSERT_TRUE(
-        Read_until_count(child, Line_start(24) + "> mov", Occurrences(child.output, "> mov") + 1,
-                         PATIENCE));
+    ASSERT_TRUE(Read_until_count(child, Line_start(24) + "> mov",
+                                 Occurrences(child.output, "> mov") + 1, PATIENCE));
     const std::string again = child.output.substr(painted);
     EXPECT_NE(again.find("\033[H\033[2J"), std::string::npos) << "not cleared";
     EXPECT_NE(again.find(" 0 of 10 rectangles"), std::string::npos) << "no status line";
