@@ -106,7 +106,7 @@ echo "peak memory: ${small_kib} KiB for 1000 commands, ${large_kib} KiB for $com
 # The bytes the game's screen writes at a terminal, where the build can show it.
 version=$("$program" --version)
 if [[ $version == *readline* ]]; then
-  build/bench/bench/screen/rectworld_screen_bytes "$program"
+  build/bench/bench/screen/rectworld_screen_bytes "$program" tests/support/person_session.txt
 else
   echo "screen bytes: this build has no line editing, so no screen"
 fi

@@ -1,10 +1,11 @@
 /*
 ** The bytes the game's screen writes, measured on a pseudo-terminal: a
-** person's session of 27 commands at 80x24 (TERM=xterm-256color, colours
-** on), typed a key at a time. Prints the median and the largest turn, from
+** person's session (SESSION, one command a line; the screen's tests play
+** it too) at 80x24 (TERM=xterm-256color, colours on), typed a key at a time. Prints the median and
+*the largest turn, from
 ** Enter to the line handed over for the next one, and the median and the
 ** largest key while a command is typed.
-** Usage: rectworld_screen_bytes PROGRAM
+** Usage: rectworld_screen_bytes PROGRAM SESSION
 */
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,18 +26,6 @@ namespace {
 
 constexpr unsigned short ROWS = 24;
 constexpr unsigned short COLUMNS = 80;
-
-const char *const SESSION[] = {
-    "create 1,1+5,4",   "create 3,10+6,3",  "create 20,1+4,4",
-    "creat 1,1+3,3",    "create 5,1+3,3",   "moveright 1,1+30",
-    "create 1,20+8,5",  "moveleft 20,2+50", "delete 70,1",
-    "create 40,1+10,3", "create 44,5+4,3",  "moveright 40,2+1",
-    "create 60,1+3,8",  "create 60,9+3,3",  "create 2,12+3,3",
-    "create 70,1+5,5",  "create 75,10+3,3", "create 10,1+3,3",
-    "delete 1,1",       "create 1,1+3,3",   "help",
-    "moveleft 31,2+1",  "delete 40,1",      "create 30,20+3,3",
-    "moveright 60,2+2", "create 0,1+3,3",   "delete 3,3",
-};
 
 // What the screen writes as it hands the last row over for a line.
 const std::string LINE_HANDED_OVER = "\033[24;1H\033[K> ";
@@ -93,9 +83,14 @@ std::size_t Median(std::vector<std::size_t> values) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s PROGRAM SESSION\n", argv[0]);
         return 2;
+    }
+    std::vector<std::string> session;
+    std::ifstream file(argv[2]);
+    for (std::string line; std::getline(file, line);) {
+        session.push_back(line);
     }
     winsize window{ROWS, COLUMNS, 0, 0};
     Terminal terminal{-1, -1, ""};
@@ -119,7 +114,8 @@ int main(int argc, char *argv[]) {
     }
     std::vector<std::size_t> turns;
     std::vector<std::size_t> keys;
-    for (const char *command : SESSION) {
+    for (const std::string &line : session) {
+        const char *command = line.c_str();
         for (const char *key = command; *key != '\0'; ++key) {
             const std::size_t before = terminal.output.size();
             if (!Type(terminal, key, 1)) {

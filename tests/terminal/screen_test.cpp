@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,18 +108,18 @@ bool Play_on_screen(Child &child, const std::string &keys, unsigned short rows) 
     return Read_until_count(child, Line_start(rows), starts + 1, PATIENCE);
 }
 
-// A session of a person's: a pile, a second one, mistakes, the limit.
-const std::vector<std::string> SESSION = {
-    "create 1,1+5,4",   "create 3,10+6,3",  "create 20,1+4,4",
-    "creat 1,1+3,3",    "create 5,1+3,3",   "moveright 1,1+30",
-    "create 1,20+8,5",  "moveleft 20,2+50", "delete 70,1",
-    "create 40,1+10,3", "create 44,5+4,3",  "moveright 40,2+1",
-    "create 60,1+3,8",  "create 60,9+3,3",  "create 2,12+3,3",
-    "create 70,1+5,5",  "create 75,10+3,3", "create 10,1+3,3",
-    "delete 1,1",       "create 1,1+3,3",   "help",
-    "moveleft 31,2+1",  "delete 40,1",      "create 30,20+3,3",
-    "moveright 60,2+2", "create 0,1+3,3",   "delete 3,3",
-};
+// A session of a person's (a pile, a second one, mistakes, the limit), one
+// command a line, which the benchmark of the screen's bytes types too.
+std::vector<std::string> Person_session() {
+    std::vector<std::string> lines;
+    std::istringstream file(Read_file(RECTWORLD_PERSON_SESSION));
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+const std::vector<std::string> SESSION = Person_session();
 
 // The bytes each line of `session` made the program write, from its Enter
 // to the prompt after it, in a window of `rows` (the pty: columns too).
