@@ -505,6 +505,40 @@ INSTANTIATE_TEST_SUITE_P(Locales, UnderValgrind,
                          testing::Values(Locale{"utf8", "LC_ALL=C.UTF-8"}, Locale{"c", "LC_ALL=C"}),
                          Row_name<Locale>);
 
+// The screen under valgrind: turns that grow the view, the help over the
+// world, Tab's list, PgUp, resizes to a window too small and back, Ctrl-L,
+// and exit, which prints the last world as lines. Any error or byte lost
+// fails the run.
+TEST(UnderValgrind, TheScreenLosesNothingAndReadsNothingUnset) {
+    REQUIRE_EDITING();
+    if (*RECTWORLD_VALGRIND == '\0') {
+        GTEST_SKIP() << "no valgrind for this build";
+    }
+    Launch_options options = Screen_options({"LC_ALL=C.UTF-8"}, 80, 24);
+    Under_valgrind(options, RECTWORLD_VALGRIND);
+    Child child = Launch(options);
+    const std::string ready = Line_start(24) + "> ";
+    ASSERT_TRUE(Read_until_count(child, ready, 1, 20 * PATIENCE)) << "no screen under valgrind";
+    for (const char *line : {"create 1,21+5,5\r", "create 1,21+5,5\r", "create 1,21+5,5\r",
+                             "create 1,21+5,5\r", "create 1,20+5,3\r", "bogus\r"}) {
+        const std::size_t before = Occurrences(child.output, ready);
+        Send(child, line);
+        ASSERT_TRUE(Read_until_count(child, ready, before + 1, 20 * PATIENCE)) << line;
+    }
+    Send(child, "mo\t\t\x1b[5~\x15");
+    usleep(300000);
+    Resize(child, 8, 30);
+    usleep(300000);
+    Resize(child, 24, 80);
+    usleep(300000);
+    Send(child, "cr\x0c\x15"
+                "exit\r");
+    const Ending ending = Finish(child);
+    EXPECT_EQ(ending.status, 0) << ending.errors;
+    EXPECT_EQ(ending.errors, "");
+    EXPECT_TRUE(Screen_left(child.output, 24));
+}
+
 // ---- Events of the terminal and the process ----
 
 TEST(Events, AHangUpAtItsDefaultEndsTheRunAsSighupDoes) {
