@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -86,149 +85,6 @@ static bool Window_size(int *rows, int *columns) {
     *rows = window.ws_row;
     *columns = window.ws_col;
     return true;
-}
-
-// ---- Lines of messages ----
-
-// The look a run of attributes (an SGR sequence's parameters) gives the
-// text after it, as the messages and the hints write them.
-static Look Look_of_attributes(const char *parameters, std::size_t size) {
-    const std::string_view given(parameters, size);
-    if (given == "1;31") {
-        return LOOK_REFUSAL;
-    }
-    if (given == "1;33") {
-        return LOOK_WARNING;
-    }
-    if (given == "2") {
-        return LOOK_DIM;
-    }
-    return LOOK_PLAIN;
-}
-
-// Adds the line [text, end) to `line` after what it holds, each character
-// in the look that the attributes before it give; other escapes and control
-// characters are dropped, a tab is a space.
-static void Take_text(Screen_line *line, const char *text, const char *end, Look *look) {
-    while (text < end) {
-        const auto byte = static_cast<unsigned char>(*text);
-        if (byte == 0x1b && end - text > 1 && text[1] == '[') {
-            const char *parameters = text + 2;
-            const char *final = parameters;
-            while (final < end && (*final < 0x40 || *final > 0x7e)) {
-                ++final;
-            }
-            if (final < end && *final == 'm') {
-                *look =
-                    Look_of_attributes(parameters, static_cast<std::size_t>(final - parameters));
-            }
-            text = final < end ? final + 1 : end;
-            continue;
-        }
-        ++text;
-        if (byte < 0x20 && byte != '\t') {
-            continue;
-        }
-        if (line->size < SCREEN_LINE_SIZE) {
-            line->text[line->size] = byte == '\t' ? ' ' : static_cast<char>(byte);
-            line->looks[line->size] = *look;
-            ++line->size;
-        }
-    }
-}
-
-// The ring's line `back` lines before the newest (0: the newest).
-static Screen_line *Log_line(Screen *screen, int back) {
-    const int at = (screen->log.newest - back + SCREEN_LOG_LINES) % SCREEN_LOG_LINES;
-    return &screen->log.lines[at];
-}
-
-// A new newest line, empty, in the ring.
-static Screen_line *New_log_line(Screen *screen) {
-    screen->log.newest = (screen->log.newest + 1) % SCREEN_LOG_LINES;
-    if (screen->log.count < SCREEN_LOG_LINES) {
-        ++screen->log.count;
-    }
-    Screen_line *line = Log_line(screen, 0);
-    line->size = 0;
-    return line;
-}
-
-// Adds a turn to the log: the line typed, if any, then each line that the
-// turn said that is not blank.
-static void Log_turn(Screen *screen) {
-    int lines = 0;
-    if (screen->command_due) {
-        *New_log_line(screen) = screen->command;
-        ++lines;
-    }
-    Look look = LOOK_PLAIN;
-    const char *text = screen->said.bytes;
-    const char *end = text + screen->said.size;
-    while (text < end) {
-        const char *line_end = static_cast<const char *>(
-            std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
-        if (line_end == nullptr) {
-            line_end = end;
-        }
-        Screen_line taken;
-        taken.size = 0;
-        Take_text(&taken, text, line_end, &look);
-        bool blank = true;
-        for (int at = 0; at < taken.size; ++at) {
-            blank = blank && taken.text[at] == ' ';
-        }
-        if (!blank) {
-            *New_log_line(screen) = taken;
-            ++lines;
-        }
-        text = line_end + 1;
-    }
-    if (lines > 0) {
-        screen->log.last_turn = lines < screen->log.count ? lines : screen->log.count;
-    }
-}
-
-// Where the row of `line` that starts at `start` ends at `columns`: at the
-// last space that lets it fit, or at the edge for a word longer than a row.
-// Sets *next to where the row after it starts.
-static int Row_end(const Screen_line *line, int start, int columns, int *next) {
-    if (line->size - start <= columns) {
-        *next = line->size;
-        return line->size;
-    }
-    for (int at = start + columns; at > start; --at) {
-        if (line->text[at] == ' ') {
-            *next = at + 1;
-            return at;
-        }
-    }
-    *next = start + columns;
-    return start + columns;
-}
-
-// How many rows `line` takes at `columns`, wrapped at spaces.
-static int Rows_of_line(const Screen_line *line, int columns) {
-    int rows = 1;
-    for (int start = 0, next = 0; Row_end(line, start, columns, &next) < line->size; ++rows) {
-        start = next;
-    }
-    return rows;
-}
-
-// Puts the rows of `line` from its row `first` on, at most `count`, from
-// the window's row `row` down.
-static void Put_line(Grid *grid, int row, const Screen_line *line, int first, int count) {
-    int start = 0;
-    for (int piece = 0; piece < first + count && start < line->size; ++piece) {
-        int next = 0;
-        const int end = Row_end(line, start, grid->columns, &next);
-        if (piece >= first) {
-            Put_cells(grid, row++, 0, line->text + start, line->looks + start,
-                      static_cast<std::size_t>(end - start), LOOK_PLAIN);
-        }
-        start = next;
-    }
 }
 
 // Makes a row blank again.
@@ -413,46 +269,10 @@ static void Put_world(Screen *screen, const Layout &layout) {
     }
 }
 
-// The rows the last `lines` lines of the log take at `columns`.
-static int Rows_of_newest(Screen *screen, int lines, int columns) {
-    int rows = 0;
-    for (int back = 0; back < lines; ++back) {
-        rows += Rows_of_line(Log_line(screen, back), columns);
-    }
-    return rows;
-}
-
-// Puts the log in rows [top, end): the last turn's lines from its first (cut
-// where there is no more room), the turns before it above, newest lowest.
-static void Put_log(Screen *screen, int top, int end) {
-    Grid *grid = &screen->grid;
-    const int columns = grid->columns;
-    const int last_turn = screen->log.last_turn;
-    const int turn_rows = Rows_of_newest(screen, last_turn, columns);
-    int row = end - turn_rows < top ? top : end - turn_rows;
-    const int turn_top = row;
-    for (int back = last_turn - 1; back >= 0 && row < end; --back) {
-        const Screen_line *line = Log_line(screen, back);
-        const int rows = Rows_of_line(line, columns);
-        const int room = end - row;
-        Put_line(grid, row, line, 0, rows < room ? rows : room);
-        row += rows;
-    }
-    // Older lines, bottom up, cut at the top where they no longer fit.
-    row = turn_top;
-    for (int back = last_turn; back < screen->log.count && row > top; ++back) {
-        const Screen_line *line = Log_line(screen, back);
-        const int rows = Rows_of_line(line, columns);
-        const int first = row - rows < top ? rows - (row - top) : 0;
-        row -= rows;
-        Put_line(grid, row < top ? top : row, line, first, rows - first);
-    }
-}
-
 // Whether the last turn's lines need more rows than the log has in `layout`.
 static bool Turn_overflows(Screen *screen, const Layout &layout) {
     const int room = layout.line_row - layout.messages_top - (layout.prompt_shown ? 1 : 0);
-    return Rows_of_newest(screen, screen->log.last_turn, screen->grid.columns) > room;
+    return Log_rows(&screen->log, screen->log.last_turn, screen->grid.columns) > room;
 }
 
 // The prompt's text, as it would end a turn's lines: its last line, without
@@ -485,21 +305,22 @@ static void Draw(Screen *screen) {
         if (layout.prompt_shown) {
             Put_prompt(screen, above_line);
         }
-        Put_log(screen, layout.messages_top, layout.prompt_shown ? above_line : layout.line_row);
+        Put_log(&screen->grid, &screen->log, layout.messages_top,
+                layout.prompt_shown ? above_line : layout.line_row);
     }
     // Until the next key: the last turn's lines over the world where they do
     // not fit under it, from their first line on.
     if (screen->over_the_world && !layout.too_small) {
-        const int turn_rows = Rows_of_newest(screen, screen->log.last_turn, grid->columns);
+        const int turn_rows = Log_rows(&screen->log, screen->log.last_turn, grid->columns);
         const int top = layout.line_row - turn_rows < 0 ? 0 : layout.line_row - turn_rows;
         for (int row = top; row < layout.line_row; ++row) {
             Blank_row(grid, row);
         }
-        Put_log(screen, top, layout.line_row);
+        Put_log(&screen->grid, &screen->log, top, layout.line_row);
     }
     if (screen->hint_shown) {
         Blank_row(grid, above_line);
-        Put_line(grid, above_line, &screen->hint, 0, 1);
+        Put_line_rows(grid, above_line, &screen->hint, 0, 1);
     }
 }
 
@@ -622,8 +443,8 @@ static void On_line_read(void *context, const char *text, long size) {
     Screen_line &command = screen->command;
     command.size = 0;
     Look look = LOOK_PLAIN;
-    Take_text(&command, SHORT_PROMPT, SHORT_PROMPT + sizeof SHORT_PROMPT - 1, &look);
-    Take_text(&command, text, text + size, &look);
+    Add_to_line(&command, SHORT_PROMPT, SHORT_PROMPT + sizeof SHORT_PROMPT - 1, &look);
+    Add_to_line(&command, text, text + size, &look);
     screen->command_due = true;
 }
 
@@ -631,7 +452,8 @@ static void Before_line(void *context, const char *prompt) {
     Screen *screen = static_cast<Screen *>(context);
     screen->prompt = prompt;
     if (screen->command_due || screen->said.size > 0) {
-        Log_turn(screen);
+        Log_turn(&screen->log, screen->command_due ? &screen->command : nullptr, screen->said.bytes,
+                 screen->said.size);
         // What the turn said is printed as lines when the program ends.
         if (screen->command_due) {
             std::memcpy(screen->shown_said.bytes, screen->said.bytes, screen->said.size);
@@ -645,10 +467,8 @@ static void Before_line(void *context, const char *prompt) {
     if (!Line_editor_in_front()) {
         // A program in the background draws nothing; it paints whole when
         // it is continued in front.
-        screen->paint_due = true;
         return;
     }
-    screen->paint_due = false;
     Fit_window(screen);
     const Layout layout = Lay_out(screen, screen->grid.rows, screen->grid.columns);
     screen->over_the_world = Turn_overflows(screen, layout);
@@ -683,7 +503,7 @@ static void On_editor_show(void *context, const char *text) {
     Screen *screen = static_cast<Screen *>(context);
     screen->hint.size = 0;
     Look look = LOOK_PLAIN;
-    Take_text(&screen->hint, text, text + std::strlen(text), &look);
+    Add_to_line(&screen->hint, text, text + std::strlen(text), &look);
     screen->hint_shown = true;
     Paint_in_place(screen);
 }
@@ -728,9 +548,9 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
     // What the editor told as it opened went to the screen the shell shows:
     // it is told again among the messages.
     if (const char *told = Line_editor_told(); told != nullptr) {
-        Screen_line *line = New_log_line(screen);
+        Screen_line *line = New_log_line(&screen->log);
         Look look = LOOK_DIM;
-        Take_text(line, told, told + std::strlen(told), &look);
+        Add_to_line(line, told, told + std::strlen(told), &look);
         screen->log.last_turn = 1;
     }
     screen->editor_hooks = {On_editor_paint, On_editor_show, On_editor_page, screen};

@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "grid.h"
+#include "log.h"
 #include "rectworld.h"
 
 #include <cstddef>
@@ -18,19 +19,8 @@
 inline constexpr int SCREEN_FEWEST_ROWS = 12;
 inline constexpr int SCREEN_FEWEST_COLUMNS = 40;
 
-// How many lines of messages the screen keeps, the newest last.
-inline constexpr int SCREEN_LOG_LINES = 128;
-// The most characters of a line kept; a longer one is cut.
-inline constexpr int SCREEN_LINE_SIZE = 256;
 // The most bytes a turn says that the screen keeps; the rest is dropped.
 inline constexpr std::size_t SCREEN_SAID_SIZE = 1 << 14;
-
-// A line of the messages, each character with its look.
-struct Screen_line {
-    char text[SCREEN_LINE_SIZE];
-    Look looks[SCREEN_LINE_SIZE];
-    int size;
-};
 
 // What a turn said, as the program printed it.
 struct Screen_said {
@@ -59,14 +49,8 @@ struct Screen {
     bool painted;    // the window has been painted since it was entered
     bool paint_due;  // a turn waits to be shown, the program being in the background
     int view_offset; // how many rows the view of the world is moved up from the floor
-    // The lines of messages, a ring of which `count` are used, `newest` last;
-    // of those, the last turn's.
-    struct {
-        Screen_line lines[SCREEN_LOG_LINES];
-        int newest;
-        int count;
-        int last_turn;
-    } log;
+    // The turns' messages.
+    Screen_log log;
     // What the turn being played says (the output's sink), what the turn
     // shown last said, and the line that began the turn.
     Screen_said said;

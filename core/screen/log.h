@@ -1,0 +1,64 @@
+/*
+** The screen's messages: the lines of the turns, taken from what the
+** program printed (its colours read as looks), and where they go.
+*/
+#pragma once
+
+#include "grid.h"
+
+#include <cstddef>
+
+// How many lines of messages are kept, the newest last.
+inline constexpr int SCREEN_LOG_LINES = 128;
+// The most characters of a line kept; a longer one is cut.
+inline constexpr int SCREEN_LINE_SIZE = 256;
+
+// A line of the messages, each character with its look.
+struct Screen_line {
+    char text[SCREEN_LINE_SIZE];
+    Look looks[SCREEN_LINE_SIZE];
+    int size;
+};
+
+// The lines, a ring of which `count` are used, `newest` last; of those,
+// how many are the last turn's.
+struct Screen_log {
+    Screen_line lines[SCREEN_LOG_LINES];
+    int newest;
+    int count;
+    int last_turn;
+};
+
+// Adds the text [text, end) to `line` after what it holds, each character
+// in the look that the attributes before it give (*look, which it updates:
+// bold red is a refusal's, bold yellow a warning's, dim a hint's); other
+// escapes and control characters are dropped, a tab is a space, and what
+// passes SCREEN_LINE_SIZE is cut.
+void Add_to_line(Screen_line *line, const char *text, const char *end, Look *look);
+
+// Returns the line `back` lines before the newest (0: the newest), the log's.
+Screen_line *Log_back(Screen_log *log, int back);
+
+// Returns a new newest line, empty, which takes the place of the oldest
+// when the ring is full.
+Screen_line *New_log_line(Screen_log *log);
+
+// Adds a turn: `command` (the line typed, or null), then each line of the
+// `size` bytes at `said` that is not blank. They are the last turn's lines
+// unless there are none.
+void Log_turn(Screen_log *log, const Screen_line *command, const char *said, std::size_t size);
+
+// Returns how many rows `line` takes at `columns`, wrapped at spaces.
+int Line_rows(const Screen_line *line, int columns);
+
+// Returns the rows that the newest `lines` lines take at `columns`.
+int Log_rows(Screen_log *log, int lines, int columns);
+
+// Puts the rows of `line` from its row `first` on, at most `count`, in the
+// grid from its row `row` down.
+void Put_line_rows(Grid *grid, int row, const Screen_line *line, int first, int count);
+
+// Puts the log in the grid's rows [top, end): the last turn's lines from
+// its first (cut where there is no more room), the turns before it above,
+// newest lowest, cut at the top.
+void Put_log(Grid *grid, Screen_log *log, int top, int end);
