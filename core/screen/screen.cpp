@@ -1,7 +1,8 @@
 /*
 ** The screen: the layout of the window (status, world, rulers, messages,
-** the line), the messages of the turns taken from what the program prints,
-** and the paints, each of which writes only what changed.
+** the line), what the program and the editor hand it (a turn's output, the
+** line read, hints, resizes, stops), and the paints, each of which writes
+** only what changed.
 */
 #include "screen.h"
 
