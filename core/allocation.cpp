@@ -6,12 +6,23 @@
 
 #include <cstdlib>
 
+// Failures counted for Failed_allocations; a size of 0 never fails.
+static long failures = 0;
+
 void *Allocate(std::size_t size) {
-    return std::malloc(size);
+    void *block = std::malloc(size);
+    failures += block == nullptr && size > 0 ? 1 : 0;
+    return block;
 }
 
 void *Reallocate(void *block, std::size_t size) {
-    return std::realloc(block, size);
+    void *grown = std::realloc(block, size);
+    failures += grown == nullptr && size > 0 ? 1 : 0;
+    return grown;
+}
+
+long Failed_allocations() {
+    return failures;
 }
 
 void Release(void *block) {

@@ -34,9 +34,8 @@ static struct {
     int count;           // pieces waiting to be sent
     std::uint64_t sends; // sends done; a kept piece's ticket is the send that carries it
     int error;           // errno of the first write that failed, else 0
-    // Where what is put goes instead, when a screen takes it.
-    void (*sink)(void *context, const char *bytes, std::size_t size);
-    void *sink_context;
+    // Where what is put goes instead, when something takes it.
+    Output_sink sink;
 } out;
 
 // Writes `count` pieces whole, again after an interrupted or partial write.
@@ -96,8 +95,8 @@ void Put_output(const char *bytes, std::size_t size) {
     if (size == 0) {
         return;
     }
-    if (out.sink != nullptr) {
-        out.sink(out.sink_context, bytes, size);
+    if (out.sink.take != nullptr) {
+        out.sink.take(out.sink.context, bytes, size);
         return;
     }
     if (size > BLOCK_SIZE - out.used || !Send_has_room(size)) {
@@ -133,9 +132,9 @@ void Put_text(const char *text) {
 }
 
 std::uint64_t Put_kept(const char *bytes, std::size_t size) {
-    if (out.sink != nullptr) {
+    if (out.sink.take != nullptr) {
         // Taken at once: its bytes are free again as soon as this returns.
-        out.sink(out.sink_context, bytes, size);
+        out.sink.take(out.sink.context, bytes, size);
         return out.sends;
     }
     if (out.count == MOST_PIECES || !Send_has_room(size)) {
@@ -154,9 +153,11 @@ int Output_error() {
     return out.error;
 }
 
-void Set_output_sink(void (*sink)(void *context, const char *bytes, std::size_t size),
-                     void *context) {
-    Send_output();
+Output_sink Set_output_sink(Output_sink sink) {
+    if (out.sink.take == nullptr) {
+        Send_output();
+    }
+    const Output_sink before = out.sink;
     out.sink = sink;
-    out.sink_context = context;
+    return before;
 }

@@ -29,9 +29,15 @@ int Send_output();
 // The errno of the first write to standard output that failed, else 0.
 int Output_error();
 
-// From now on, what is put goes to `sink(context, bytes, size)` at once
-// instead of standard output, until this is called with a null sink: for a
-// screen that lays out what a turn says. What waits to be sent is sent
-// first. `context` is the caller's, and must last while it is used.
-void Set_output_sink(void (*sink)(void *context, const char *bytes, std::size_t size),
-                     void *context);
+// Where what is put goes instead of standard output: `take(context, bytes,
+// size)` at once, for a screen that lays out what a turn says, or a trial
+// of a turn that holds it back. A null `take`: standard output.
+struct Output_sink {
+    void (*take)(void *context, const char *bytes, std::size_t size);
+    void *context;
+};
+
+// Makes `sink` take what is put from now on, and returns the sink before
+// it. Going from standard output to a sink, what waits to be sent is sent
+// first. The sink's context must last while it is used.
+Output_sink Set_output_sink(Output_sink sink);

@@ -142,6 +142,10 @@ void Set_picture_style(Picture_style style) {
     drawing.style = style;
 }
 
+Picture_style Current_picture_style() {
+    return drawing.style;
+}
+
 static const char *Cell_attributes(std::int32_t cell) {
     if (cell >= LABEL_OFFSET) {
         return ID_COLOURS[cell - LABEL_OFFSET];

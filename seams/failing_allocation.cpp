@@ -43,12 +43,26 @@ static bool Next_fails() {
     return fail_first > 0 && (number == fail_first || (fail_later && number > fail_first));
 }
 
+static long failures = 0;
+
 void *Allocate(std::size_t size) {
-    return Next_fails() ? nullptr : std::malloc(size);
+    if (Next_fails()) {
+        ++failures;
+        return nullptr;
+    }
+    return std::malloc(size);
 }
 
 void *Reallocate(void *block, std::size_t size) {
-    return Next_fails() ? nullptr : std::realloc(block, size);
+    if (Next_fails()) {
+        ++failures;
+        return nullptr;
+    }
+    return std::realloc(block, size);
+}
+
+long Failed_allocations() {
+    return failures;
 }
 
 void Release(void *block) {

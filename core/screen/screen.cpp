@@ -543,7 +543,7 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
     Picture_style style = Style_for_window(columns, colours);
     style.drawn_elsewhere = true;
     Set_picture_style(style);
-    Set_output_sink(Take_said, screen);
+    Set_output_sink({Take_said, screen});
     const Console_screen console_hooks = {Before_line, On_line_read, screen};
     Console_on_screen(console, &console_hooks);
     // What the editor told as it opened went to the screen the shell shows:
@@ -575,7 +575,7 @@ void Close_screen(Screen *screen) {
     }
     // What went through stdio leaves before the output's lines.
     std::fflush(stdout);
-    Set_output_sink(nullptr, nullptr);
+    Set_output_sink({nullptr, nullptr});
     // The last world and what its turn said, as the lines would show them.
     int rows = 0;
     int columns = screen->grid.columns;

@@ -1,0 +1,220 @@
+/*
+** The trial of a turn against the turn itself: for random worlds and random
+** lines (accepted and refused, every command), the trial's verdict, world
+** and messages are the real turn's on a copy, and the trial prints nothing
+** and leaves the world as it was. A trial that cannot get memory is silent.
+*/
+#include "capture.h"
+#include "test_seams.h"
+#include "world_fixture.h"
+
+#include "aux.h"
+#include "command_reader.h"
+#include "draw_rectangle.h"
+#include "output.h"
+#include "picture.h"
+#include "save_rectangle_coordinates.h"
+#include "trial.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A rectangle as the tests compare it.
+std::string Shape(const Rect &r) {
+    return std::to_string(r.id) + "@" + std::to_string(r.x) + "," + std::to_string(r.y) + "+" +
+           std::to_string(r.l) + "," + std::to_string(r.h);
+}
+
+// The list's rectangles, head first.
+std::string Shapes(const Rect *head) {
+    std::string shapes;
+    for (const Rect *r = head; r != nullptr; r = r->next) {
+        shapes += Shape(*r) + " ";
+    }
+    return shapes;
+}
+
+// A line the generator makes: mostly well-formed commands, near the world's
+// edges and its rectangles, and some broken ones.
+std::string Random_line(std::mt19937 &random) {
+    auto number = [&](int low, int high) {
+        return std::to_string(std::uniform_int_distribution<int>(low, high)(random));
+    };
+    static const char *const BROKEN[] = {
+        "",
+        "   ",
+        "help",
+        "exit",
+        "creat 1,1+3,3",
+        "create",
+        "create 1,",
+        "create 1,1",
+        "delete 1,1",
+        "moveright 1,1",
+        "CREATE 2,2+3,3",
+        "delete a,b",
+        "create 1,1+3,3 extra",
+        "moveleft 1,1+0",
+        "moveright 5,5+100",
+        "create 1,1++3,3",
+    };
+    switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+    case 0:
+    case 1:
+        return "create " + number(0, 82) + "," + number(0, 27) + "+" + number(2, 20) + "," +
+               number(2, 8);
+    case 2:
+        return "moveright " + number(1, 80) + "," + number(1, 12) + "+" + number(1, 60);
+    case 3:
+        return "moveleft " + number(1, 80) + "," + number(1, 12) + "+" + number(1, 60);
+    case 4:
+        return "delete " + number(1, 80) + "," + number(1, 12);
+    default:
+        return BROKEN[std::uniform_int_distribution<std::size_t>(0, std::size(BROKEN) - 1)(random)];
+    }
+}
+
+// The real turn on a copy of `head`, as the reader and Apply_command play
+// it, the picture left out: its verdict, its world after and what it said.
+struct Real_turn {
+    Trial_verdict verdict = TRIAL_NOTHING;
+    std::string world;
+    std::string said;
+};
+
+Real_turn Play_for_real(const std::string &line, const Rect *head) {
+    Real_turn real;
+    Rect *copy = nullptr;
+    Rect **last = &copy;
+    for (const Rect *r = head; r != nullptr; r = r->next) {
+        Rect *node = new Rect(*r);
+        node->next = nullptr;
+        *last = node;
+        last = &node->next;
+    }
+    const Picture_style style = Current_picture_style();
+    Picture_style nobody = style;
+    nobody.drawn_elsewhere = true;
+    Set_picture_style(nobody);
+    real.said = Output_of([&] {
+        std::string text = line;
+        std::size_t start = text.find_first_not_of(" \t\r\f\v");
+        if (start == std::string::npos) {
+            return;
+        }
+        text = text.substr(start);
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back('\0');
+        Str_to_lower(buffer.data());
+        Coordinate command{};
+        if (Command_verify(buffer.data(), &command) == 1) {
+            real.verdict = TRIAL_REFUSED;
+            return;
+        }
+        if (std::strcmp(buffer.data(), "exit") == 0 || std::strcmp(buffer.data(), "help") == 0) {
+            return;
+        }
+        real.verdict = TRIAL_PLAYED;
+        const Rect *before = copy;
+        Matrix unused;
+        copy = Apply_command(copy, &command, &unused);
+        if (command.action == ACTION_CREATE && copy != before) {
+            copy->id = NEW_RECT_ID; // the id a trial does not draw
+        }
+    });
+    Set_picture_style(style);
+    real.world = Shapes(copy);
+    while (copy != nullptr) {
+        Rect *next = copy->next;
+        delete copy;
+        copy = next;
+    }
+    return real;
+}
+
+class Trials : public World {};
+
+TEST_F(Trials, PlayAsTheTurnItselfAndLeaveEverythingAsItWas) {
+    std::mt19937 random(20261225);
+    int played = 0;
+    int refused = 0;
+    for (int world = 0; world < 300; ++world) {
+        Free_all_rect(list);
+        list = nullptr;
+        Forget_played_world();
+        // A world made by turns, as a session makes it.
+        for (int turn = 0; turn < 12; ++turn) {
+            const std::string line = Random_line(random);
+            Coordinate command{};
+            std::vector<char> buffer(line.begin(), line.end());
+            buffer.push_back('\0');
+            Output_of([&] {
+                Str_to_lower(buffer.data());
+                if (Command_verify(buffer.data(), &command) == 0 && command.action != '\0' &&
+                    std::strcmp(buffer.data(), "exit") != 0 &&
+                    std::strcmp(buffer.data(), "help") != 0) {
+                    Matrix matrix;
+                    list = Apply_command(list, &command, &matrix);
+                }
+            });
+        }
+        for (int probe = 0; probe < 10; ++probe) {
+            const std::string line = Random_line(random);
+            const std::string world_before = Shapes(list);
+            Trial trial;
+            const std::string printed =
+                Output_of([&] { Try_line(line.data(), line.size(), list, &trial); });
+            EXPECT_EQ(printed, "") << line;
+            EXPECT_EQ(Shapes(list), world_before) << line;
+            const Real_turn real = Play_for_real(line, list);
+            ASSERT_EQ(trial.verdict, real.verdict) << line << " in " << world_before;
+            EXPECT_EQ(std::string(trial.said, trial.said_size), real.said) << line;
+            if (trial.verdict == TRIAL_PLAYED) {
+                std::string after;
+                for (int at = 0; at < trial.count; ++at) {
+                    after += Shape(trial.after[at]) + " ";
+                }
+                EXPECT_EQ(after, real.world) << line << " in " << world_before;
+            }
+            played += trial.verdict == TRIAL_PLAYED ? 1 : 0;
+            refused += trial.verdict == TRIAL_REFUSED ? 1 : 0;
+        }
+    }
+    // Both kinds came up often enough to mean something.
+    EXPECT_GT(played, 1000);
+    EXPECT_GT(refused, 300);
+}
+
+// Each allocation of a trial failing in turn: the trial is silent (no
+// preview, nothing printed), and the world is as it was.
+TEST_F(Trials, ThatCannotGetMemoryAreSilent) {
+    Place(1, 1, 3, 3, 1);
+    Place(10, 1, 5, 4, 2);
+    Place(10, 5, 3, 3, 3);
+    const std::string world_before = Shapes(list);
+    for (const char *line :
+         {"create 20,10+4,4", "moveright 10,1+30", "delete 10,2", "create 9,8+3,3"}) {
+        for (long failing = 1; failing <= 12; ++failing) {
+            Fail_allocations(failing, false);
+            Trial trial;
+            const std::string printed =
+                Output_of([&] { Try_line(line, std::strlen(line), list, &trial); });
+            const long allocations_made = allocations;
+            Fail_allocations(0, false);
+            EXPECT_EQ(printed, "") << line << ", allocation " << failing;
+            EXPECT_EQ(Shapes(list), world_before);
+            if (failing <= allocations_made) {
+                EXPECT_EQ(trial.verdict, TRIAL_NOTHING) << line << ", allocation " << failing;
+                EXPECT_EQ(trial.said_size, 0u);
+            }
+        }
+    }
+}
+
+} // namespace
