@@ -15,7 +15,7 @@
 static const char *const LOOK_ATTRIBUTES[LOOK_COUNT] = {
     "\033[0m",    "\033[0;2m",    "\033[0;1m",    "\033[0;31m", "\033[0;32m", "\033[0;33m",
     "\033[0;34m", "\033[0;35m",   "\033[0;36m",   "\033[0;91m", "\033[0;92m", "\033[0;94m",
-    "\033[0;95m", "\033[0;1;31m", "\033[0;1;33m", "\033[0;7m",
+    "\033[0;95m", "\033[0;1;31m", "\033[0;1;33m", "\033[0;7m",  "\033[0;7m",
 };
 
 // Runs of changed cells closer than this are written as one: a cursor move
@@ -214,6 +214,24 @@ static void Write_row_changes(Pen *pen, const Grid *grid, int row, const Cell *w
         Use_look(pen, LOOK_PLAIN);
         Put(pen, grid->strings.clear_line);
     }
+}
+
+bool Grid_changed(const Grid *grid, int first, int end) {
+    end = end > grid->rows ? grid->rows : end;
+    for (int row = first < 0 ? 0 : first; row < end; ++row) {
+        if (!grid->row_known[row]) {
+            return true;
+        }
+        const std::size_t at =
+            static_cast<std::size_t>(row) * static_cast<std::size_t>(grid->columns);
+        for (int column = 0; column < grid->columns; ++column) {
+            if (!Same(grid->wanted[at + static_cast<std::size_t>(column)],
+                      grid->shown[at + static_cast<std::size_t>(column)])) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::size_t Write_changes(Grid *grid, int first, int end, std::FILE *out) {

@@ -18,6 +18,8 @@ enum Look : std::uint8_t {
     LOOK_REFUSAL = LOOK_ID + 10,
     LOOK_WARNING,
     LOOK_STATUS, // the status line: reverse video
+    // What a line would do before Enter: reverse video.
+    LOOK_GHOST,
     LOOK_COUNT,
 };
 
@@ -67,6 +69,10 @@ void Grid_cleared(Grid *grid);
 // that something else wrote on).
 void Forget_shown(Grid *grid);
 void Forget_row(Grid *grid, int row);
+
+// Returns whether any row of [first, end) is unknown or wants cells other
+// than those shown.
+bool Grid_changed(const Grid *grid, int first, int end);
 
 // Writes to `out` what takes the terminal from what it shows to what is
 // wanted, in rows [first, end): for a known row, the runs of cells that

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -235,6 +236,33 @@ static void Put_status(Screen *screen, const Layout &layout) {
     }
 }
 
+// The cell at column x + 1, row y as the preview shows it: where the line
+// would change the world, the world after it in reverse video (a rectangle
+// a delete removes keeps its characters there), and the cell that the
+// line's x,y names.
+static void Preview_cell(const Screen *screen, int x, int y, std::int32_t *cell, Look *look) {
+    const auto &preview = screen->preview;
+    if (!preview.shown) {
+        return;
+    }
+    if (preview.trial.verdict == TRIAL_PLAYED) {
+        const std::int32_t after = preview.after.cells[y - 1][x];
+        if (after != *cell) {
+            const bool removed = after == CELL_EMPTY;
+            if (!removed || preview.trial.command.action == ACTION_DELETE) {
+                *cell = removed ? *cell : after;
+                *look = LOOK_GHOST;
+            } else {
+                *cell = after;
+                *look = Look_of_cell(after);
+            }
+        }
+    }
+    if (preview.cell_named && preview.x == x + 1 && preview.y == y) {
+        *look = LOOK_GHOST;
+    }
+}
+
 // The world's rows in view, top first, each as the picture draws it: the
 // row's number where it fits, then the cells.
 static void Put_world(Screen *screen, const Layout &layout) {
@@ -251,10 +279,20 @@ static void Put_world(Screen *screen, const Layout &layout) {
             column = Put_cells(grid, row, 0, number, nullptr, ROW_NUMBER_COLUMNS, LOOK_DIM);
         }
         for (int x = 0; x < style.shown_columns; ++x) {
-            const std::int32_t cell = screen->matrix.cells[y - 1][x];
-            const char text[2] = {Cell_character(cell), ' '};
-            column = Put_cells(grid, row, column, text, nullptr, static_cast<std::size_t>(width),
-                               Look_of_cell(cell));
+            std::int32_t cell = screen->matrix.cells[y - 1][x];
+            Look look = Look_of_cell(cell);
+            Preview_cell(screen, x, y, &cell, &look);
+            char shown = screen->preview.shown && screen->preview.new_label >= 0 &&
+                                 cell == screen->preview.new_label
+                             ? '?'
+                             : Cell_character(cell);
+            // Without attributes, a ghost is told by its characters.
+            if (look == LOOK_GHOST && !screen->colours) {
+                shown = shown == 'X' ? 'x' : shown == '+' ? ':' : shown == '.' ? '#' : shown;
+            }
+            const char text[2] = {shown, ' '};
+            column =
+                Put_cells(grid, row, column, text, nullptr, static_cast<std::size_t>(width), look);
         }
     }
     // The column ruler, tens above units, a tens digit of 0 left blank.
@@ -322,6 +360,9 @@ static void Draw(Screen *screen) {
     if (screen->hint_shown) {
         Blank_row(grid, above_line);
         Put_line_rows(grid, above_line, &screen->hint, 0, 1);
+    } else if (screen->preview.shown && screen->preview.hint.size > 0 && !layout.too_small) {
+        Blank_row(grid, above_line);
+        Put_line_rows(grid, above_line, &screen->preview.hint, 0, 1);
     }
 }
 
@@ -415,10 +456,12 @@ static void Paint_in_place(Screen *screen) {
     if (!screen->entered || !screen->painted || !Line_editor_in_front()) {
         return;
     }
-    std::fputs(screen->strings.save, stdout);
-    // A line cancelled by Ctrl-C ended with a line break too.
-    Forget_row(&screen->grid, screen->grid.rows - 2);
     Draw(screen);
+    // Nothing at all for a key that changes nothing.
+    if (!Grid_changed(&screen->grid, 0, screen->grid.rows - 1)) {
+        return;
+    }
+    std::fputs(screen->strings.save, stdout);
     Write_changes(&screen->grid, 0, screen->grid.rows - 1, stdout);
     std::fputs(screen->strings.restore, stdout);
     std::fflush(stdout);
@@ -465,6 +508,8 @@ static void Before_line(void *context, const char *prompt) {
     }
     screen->hint_shown = false;
     screen->over_the_world = false;
+    screen->preview.shown = false;
+    screen->preview.size = 0;
     if (!Line_editor_in_front()) {
         // A program in the background draws nothing; it paints whole when
         // it is continued in front.
@@ -486,6 +531,9 @@ static void On_editor_paint(void *context, Line_screen_event event) {
             Paint_in_place(screen);
         }
         return;
+    case LINE_SCREEN_SCROLLED:
+        Forget_row(&screen->grid, screen->grid.rows - 2);
+        return;
     case LINE_SCREEN_CONTINUED:
         screen->entered = false;
         [[fallthrough]];
@@ -506,6 +554,238 @@ static void On_editor_show(void *context, const char *text) {
     Look look = LOOK_PLAIN;
     Add_to_line(&screen->hint, text, text + std::strlen(text), &look);
     screen->hint_shown = true;
+    Paint_in_place(screen);
+}
+
+// ---- The preview of the line being typed ----
+
+// Reads the x,y after the line's first word, where both are typed, into
+// the preview's named cell.
+static void Name_the_cell(Screen *screen, const char *text, std::size_t size) {
+    auto &preview = screen->preview;
+    preview.cell_named = false;
+    std::size_t at = 0;
+    while (at < size && text[at] == ' ') {
+        ++at;
+    }
+    while (at < size && text[at] != ' ') {
+        ++at;
+    }
+    while (at < size && text[at] == ' ') {
+        ++at;
+    }
+    int numbers[2] = {0, 0};
+    for (int which = 0; which < 2; ++which) {
+        const std::size_t start = at;
+        while (at < size && text[at] >= '0' && text[at] <= '9' && numbers[which] < 1000) {
+            numbers[which] = numbers[which] * 10 + (text[at] - '0');
+            ++at;
+        }
+        if (at == start || (which == 0 && (at >= size || text[at] != ','))) {
+            return;
+        }
+        ++at;
+    }
+    if (numbers[0] >= 1 && numbers[0] <= WORLD_COLUMNS && numbers[1] >= 1 &&
+        numbers[1] <= WORLD_ROWS) {
+        preview.cell_named = true;
+        preview.x = numbers[0];
+        preview.y = numbers[1];
+    }
+}
+
+// The id of the rectangle of `head` that overlaps the area of `command`
+// (a creation's, or a move's destination), or -1.
+static int In_the_way(const Rect *head, const Coordinate &command, int skip_id) {
+    const std::int32_t l = command.action == ACTION_CREATE ? command.l : 0;
+    const std::int32_t h = command.action == ACTION_CREATE ? command.h : 0;
+    for (const Rect *r = head; r != nullptr; r = r->next) {
+        if (r->id != skip_id && command.x < r->x + r->l && r->x < command.x + l &&
+            command.y < r->y + r->h && r->y < command.y + h) {
+            return r->id;
+        }
+    }
+    return -1;
+}
+
+// The rectangle of `head` that holds the cell (x, y), or null.
+static const Rect *Holding(const Rect *head, std::int32_t x, std::int32_t y) {
+    for (const Rect *r = head; r != nullptr; r = r->next) {
+        if (x >= r->x && x < r->x + r->l && y >= r->y && y < r->y + r->h) {
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+// Adds `text` to the hint in `look`.
+static void Hint(Screen_line *hint, const char *text, Look look) {
+    Add_to_line(hint, text, text + std::strlen(text), &look);
+}
+
+// What the line would do, in words of the screen's own: where a rectangle
+// lands or goes, what a delete removes, and why the world would refuse it
+// where the program's words do not say.
+static void Explain(Screen *screen, Screen_line *hint) {
+    const Trial &trial = screen->preview.trial;
+    const Coordinate &command = trial.command;
+    const Rect *head = *screen->list;
+    char text[128];
+    const Rect *held = Holding(head, command.x, command.y);
+    switch (command.action) {
+    case ACTION_CREATE:
+        if (trial.count > 0 && trial.after[0].id == NEW_RECT_ID) {
+            const Rect &landed = trial.after[0];
+            std::snprintf(text, sizeof text, "lands at rows %d-%d, columns %d-%d", landed.y,
+                          landed.y + landed.h - 1, landed.x, landed.x + landed.l - 1);
+            Hint(hint, text, LOOK_DIM);
+        } else if (const int id = In_the_way(head, command, NEW_RECT_ID); id >= 0) {
+            std::snprintf(text, sizeof text, "(in the way: %d)", id);
+            Hint(hint, text, LOOK_DIM);
+        }
+        return;
+    case ACTION_DELETE:
+        if (held != nullptr) {
+            std::snprintf(text, sizeof text, "deletes rectangle %d", held->id);
+            Hint(hint, text, LOOK_DIM);
+        } else {
+            Hint(hint, "(no rectangle there)", LOOK_DIM);
+        }
+        return;
+    default: {
+        if (held == nullptr) {
+            Hint(hint, "(no rectangle there)", LOOK_DIM);
+            return;
+        }
+        const std::int32_t to =
+            held->x + (command.action == ACTION_MOVE_RIGHT ? command.p : -command.p);
+        for (int at = 0; at < trial.count; ++at) {
+            const Rect &moved = trial.after[at];
+            if (moved.id == held->id && moved.x != held->x) {
+                std::snprintf(text, sizeof text, "goes to columns %d-%d, rows %d-%d", moved.x,
+                              moved.x + moved.l - 1, moved.y, moved.y + moved.h - 1);
+                Hint(hint, text, LOOK_DIM);
+                return;
+            }
+        }
+        if (to < 1 || to + held->l - 1 > WORLD_COLUMNS) {
+            Hint(hint, "(off the world)", LOOK_DIM);
+            return;
+        }
+        Coordinate destination = command;
+        destination.x = to;
+        destination.y = held->y;
+        destination.l = held->l;
+        destination.h = held->h;
+        destination.action = ACTION_CREATE;
+        if (const int id = In_the_way(head, destination, held->id); id >= 0) {
+            std::snprintf(text, sizeof text, "(in the way: %d)", id);
+            Hint(hint, text, LOOK_DIM);
+        }
+        return;
+    }
+    }
+}
+
+// The preview's hint: the first thing the turn would say, in the program's
+// words and colours, then the screen's own words; for a line the reader
+// refuses, the form its command takes.
+static void Make_hint(Screen *screen) {
+    auto &preview = screen->preview;
+    Screen_line &hint = preview.hint;
+    hint.size = 0;
+    const Trial &trial = preview.trial;
+    if (trial.verdict == TRIAL_NOTHING) {
+        return;
+    }
+    Screen_log said{};
+    Log_turn(&said, nullptr, trial.said, trial.said_size);
+    const int lines = said.count;
+    if (lines > 0) {
+        const Screen_line *first = Log_back(&said, lines - 1);
+        hint = *first;
+        if (lines > 1) {
+            char more[32];
+            std::snprintf(more, sizeof more, " (+%d)", lines - 1);
+            Hint(&hint, more, LOOK_DIM);
+        }
+    }
+    if (trial.verdict == TRIAL_REFUSED) {
+        // A move of +0, which the program's words put as "greater than 1".
+        const std::string_view line(preview.line, preview.size);
+        const std::size_t plus = line.rfind('+');
+        if (plus != std::string_view::npos && line.find_first_not_of('0', plus + 1) == line.npos &&
+            plus + 1 < line.size() &&
+            (trial.command.action == ACTION_MOVE_RIGHT ||
+             trial.command.action == ACTION_MOVE_LEFT)) {
+            Hint(&hint, "  (the least is 1)", LOOK_DIM);
+        }
+        for (const Command_word &word : COMMAND_WORDS) {
+            if (word.action == trial.command.action && word.action != '\0') {
+                char form[64];
+                std::snprintf(form, sizeof form, "  %s%s", word.word, word.form);
+                Hint(&hint, form, LOOK_DIM);
+                break;
+            }
+        }
+        return;
+    }
+    Hint(&hint, hint.size > 0 ? "  " : "", LOOK_PLAIN);
+    Explain(screen, &hint);
+}
+
+// The world after the trial, as a matrix; a rectangle the line creates gets
+// an id no other holds, and its label shows as '?'.
+static void Matrix_after(Screen *screen) {
+    auto &preview = screen->preview;
+    Trial &trial = preview.trial;
+    preview.new_label = -1;
+    Initialize_matrix(&preview.after);
+    if (trial.verdict != TRIAL_PLAYED) {
+        return;
+    }
+    std::uint32_t held = 0;
+    for (int at = 0; at < trial.count; ++at) {
+        held |= trial.after[at].id >= 0 ? 1u << trial.after[at].id : 0;
+    }
+    Rect list[MAX_RECTANGLES];
+    for (int at = 0; at < trial.count; ++at) {
+        list[at] = trial.after[at];
+        list[at].next = at + 1 < trial.count ? &list[at + 1] : nullptr;
+        if (list[at].id == NEW_RECT_ID) {
+            std::int32_t spare = 0;
+            while (((held >> spare) & 1u) != 0) {
+                ++spare;
+            }
+            list[at].id = spare;
+            preview.new_label = spare + LABEL_OFFSET;
+        }
+    }
+    Update_matrix(&preview.after, trial.count > 0 ? list : nullptr);
+}
+
+static void On_line_shown(void *context, const char *text, int size) {
+    Screen *screen = static_cast<Screen *>(context);
+    auto &preview = screen->preview;
+    const auto length = static_cast<std::size_t>(size > 0 ? size : 0);
+    if (text == nullptr || length == 0 || length >= sizeof preview.line) {
+        if (preview.shown) {
+            preview.shown = false;
+            preview.size = 0;
+            Paint_in_place(screen);
+        }
+        return;
+    }
+    if (preview.shown && length == preview.size && std::memcmp(text, preview.line, length) == 0) {
+        return; // the cursor moved, or nothing changed
+    }
+    std::memcpy(preview.line, text, length);
+    preview.size = length;
+    Try_line(text, length, *screen->list, &preview.trial);
+    Name_the_cell(screen, text, length);
+    Matrix_after(screen);
+    Make_hint(screen);
+    preview.shown = true;
     Paint_in_place(screen);
 }
 
@@ -554,7 +834,7 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
         Add_to_line(line, told, told + std::strlen(told), &look);
         screen->log.last_turn = 1;
     }
-    screen->editor_hooks = {On_editor_paint, On_editor_show, On_editor_page, screen};
+    screen->editor_hooks = {On_editor_paint, On_editor_show, On_editor_page, On_line_shown, screen};
     Set_line_screen(&screen->editor_hooks);
     Set_line_prompt(SHORT_PROMPT);
     return true;

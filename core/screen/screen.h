@@ -10,6 +10,7 @@
 #include "grid.h"
 #include "log.h"
 #include "rectworld.h"
+#include "trial.h"
 
 #include <cstddef>
 
@@ -64,6 +65,21 @@ struct Screen {
     Screen_line hint;
     bool hint_shown;
     bool over_the_world;
+    // What the line being typed would do, shown before Enter: the line last
+    // tried and its trial, the world after it, the cell its x,y names, and
+    // what it says on the row above the line.
+    struct {
+        bool shown;
+        char line[TRIAL_LINE_SIZE];
+        std::size_t size;
+        Trial trial;
+        Matrix after;
+        std::int32_t new_label; // the label cell of a rectangle the line creates, or -1
+        bool cell_named;
+        int x;
+        int y;
+        Screen_line hint;
+    } preview;
     Line_screen editor_hooks;
 };
 

@@ -25,7 +25,12 @@ static int Cancel_line(int, int key) {
         rl_insert_text("^C");
         rl_redisplay();
         editor.ctrl_c.cancelled = true;
-        return rl_newline(1, key);
+        const int done = rl_newline(1, key);
+        const Line_screen *screen = editor.screen.hooks;
+        if (screen != nullptr) {
+            screen->paint(screen->context, LINE_SCREEN_SCROLLED);
+        }
+        return done;
     }
     if (editor.ctrl_c.hinted) {
         End_by_interrupt();

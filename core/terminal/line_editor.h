@@ -54,6 +54,7 @@ enum Line_screen_event {
     LINE_SCREEN_AGAIN,     // Ctrl-L: everything anew
     LINE_SCREEN_RESIZED,   // the window changed its size
     LINE_SCREEN_CONTINUED, // the program goes on after a stop
+    LINE_SCREEN_SCROLLED,  // a cancelled line ended with a line break, which scrolled
 };
 
 // A screen that holds the whole game around the line being edited, which
@@ -70,6 +71,9 @@ struct Line_screen {
     void (*show)(void *context, const char *text);
     // PgUp (1) and PgDn (-1): the view of the world moves by a page.
     void (*page)(void *context, int pages);
+    // After each redisplay of the line: the `size` bytes at `text` (null
+    // inside a search, whose line is not the one typed), cursor kept.
+    void (*line_shown)(void *context, const char *text, int size);
     void *context;
 };
 

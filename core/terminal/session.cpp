@@ -173,8 +173,20 @@ void Set_line_dim_hints(bool dim) {
     editor.session.dim_hints = dim;
 }
 
+// readline's redisplay, then the screen's look at the line shown.
+static void Redisplay_on_the_screen() {
+    rl_redisplay();
+    const Line_screen *screen = editor.screen.hooks;
+    if (screen != nullptr) {
+        const bool searching = RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH) != 0;
+        screen->line_shown(screen->context, searching ? nullptr : rl_line_buffer,
+                           searching ? 0 : rl_end);
+    }
+}
+
 void Set_line_screen(const Line_screen *screen) {
     editor.screen.hooks = screen;
+    rl_redisplay_function = screen != nullptr ? Redisplay_on_the_screen : rl_redisplay;
     if (editor.session.open && screen != nullptr) {
         rl_variable_bind("horizontal-scroll-mode", "on");
     }

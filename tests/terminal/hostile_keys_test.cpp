@@ -104,6 +104,26 @@ testing::AssertionResult Wait_for_lines_ready(Child &child, std::size_t count, b
     return testing::AssertionSuccess();
 }
 
+// Whether `output` never shows `never`. On the screen, the preview of a
+// line before Enter may show it on the row above the line (`rows` - 1),
+// where a line run never puts it: its messages go above that row.
+testing::AssertionResult Never_shown(const std::string &output, const std::string &never,
+                                     bool on_screen, unsigned short rows) {
+    const std::string preview_row = "\033[" + std::to_string(rows - 1) + ";1H";
+    for (std::size_t at = output.find(never); at != std::string::npos;
+         at = output.find(never, at + 1)) {
+        const std::size_t row = output.rfind(preview_row, at);
+        const std::size_t other_move = output.rfind(";1H", at);
+        const bool in_the_preview = on_screen && row != std::string::npos &&
+                                    other_move == row + preview_row.size() - 3 &&
+                                    at - row < preview_row.size() + 8;
+        if (!in_the_preview) {
+            return testing::AssertionFailure() << "shown at byte " << at;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 // Plays the session's keys, at the lines that scroll or on the screen,
 // then checks that the game is whole.
 void Play_hostile_session(const Session &session, bool on_screen) {
@@ -124,12 +144,18 @@ void Play_hostile_session(const Session &session, bool on_screen) {
         } else if (turn.text == PROMPT_LINE) {
             ASSERT_TRUE(Wait_for_lines_ready(child, turn.count, on_screen, ROWS));
         } else {
-            // On the screen a cancelled line's prompt after it is the short one.
             std::string text = turn.text;
+            std::size_t count = turn.count;
+            // On the screen a cancelled line's prompt after it is the short
+            // one, and the preview of the line typed comes between the keys'
+            // echo and the cancel, and after it.
             if (on_screen && text.ends_with(PROMPT_LINE)) {
                 text = text.substr(0, text.size() - PROMPT_LINE.size()) + "> ";
+                const std::size_t cancel = text.find("^C");
+                text = cancel != std::string::npos ? text.substr(cancel) : text;
+                count = count > 0 ? count : Occurrences(child.output, text) + 1;
             }
-            ASSERT_TRUE(Converse(child, {{"", text, turn.count}}));
+            ASSERT_TRUE(Converse(child, {{"", text, count}}));
         }
     }
     // A key first, so that the line is not empty; in vi's command keys, i
@@ -138,7 +164,7 @@ void Play_hostile_session(const Session &session, bool on_screen) {
     Send(child, "i\x03");
     ASSERT_TRUE(Wait_for_lines_ready(child, ready + 1, on_screen, ROWS))
         << "Ctrl-C gave no fresh prompt";
-    EXPECT_EQ(child.output.find(session.never), std::string::npos)
+    EXPECT_TRUE(Never_shown(child.output, session.never, on_screen, ROWS))
         << testing::PrintToString(child.output);
     Send(child, "create 1,1+3,3\r");
     ASSERT_TRUE(Wait_for_lines_ready(child, ready + 2, on_screen, ROWS));

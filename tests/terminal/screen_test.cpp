@@ -129,9 +129,12 @@ std::vector<std::size_t> Bytes_of_turns(Child &child, const std::vector<std::str
     std::size_t starts = Occurrences(child.output, Line_start(rows));
     for (const std::string &line : session) {
         Send(child, line);
-        if (!Read_until(child, line, PATIENCE)) {
+        // The line's echo, then the preview of it, which may take a moment.
+        if (!Read_until_count(child, line, Occurrences(child.output, line) + 1, PATIENCE)) {
             break;
         }
+        usleep(20000);
+        Read_more(child, std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
         const std::size_t before = child.output.size();
         Send(child, "\r");
         if (!Read_until_count(child, Line_start(rows) + "> ", ++starts, PATIENCE)) {
@@ -142,7 +145,7 @@ std::vector<std::size_t> Bytes_of_turns(Child &child, const std::vector<std::str
     return bytes;
 }
 
-TEST(Screen, ATurnWritesOnlyWhatChangedAndAKeyOnlyItsEcho) {
+TEST(Screen, ATurnWritesOnlyWhatChangedAndAKeyThatChangesNothingOnlyItsEcho) {
     REQUIRE_EDITING();
     Child child = Launch(Screen_options({"NO_COLOR=1"}, 80, 24));
     ASSERT_TRUE(Read_until(child, Line_start(24) + "> ", PATIENCE));
@@ -150,13 +153,18 @@ TEST(Screen, ATurnWritesOnlyWhatChangedAndAKeyOnlyItsEcho) {
     ASSERT_EQ(bytes.size(), SESSION.size()) << testing::PrintToString(child.output);
     std::sort(bytes.begin(), bytes.end());
     EXPECT_LE(bytes[bytes.size() / 2], 1500u) << "the median turn";
-    // A key that only types: readline's echo, nothing of the screen's.
-    const std::size_t before = child.output.size();
-    Send(child, "c");
-    ASSERT_TRUE(Read_until(child, "c", PATIENCE));
+    // A key that changes nothing but the line (a space after a command,
+    // which plays as it would without it): readline's echo alone.
+    Send(child, "create 1,1+3,3");
+    ASSERT_TRUE(Read_until_count(child, "create 1,1+3,3",
+                                 Occurrences(child.output, "create 1,1+3,3") + 1, PATIENCE));
     usleep(100000);
     Read_more(child, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
-    EXPECT_EQ(child.output.substr(before), "c");
+    const std::size_t before = child.output.size();
+    Send(child, " ");
+    usleep(100000);
+    Read_more(child, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+    EXPECT_EQ(child.output.substr(before), " ");
     Expect_clean_exit(child);
 }
 
@@ -254,10 +262,12 @@ TEST(Screen, HintsShowAboveTheLineUntilAKeyAndCtrlLPaintsAllAnew) {
         << testing::PrintToString(listed);
     EXPECT_NE(listed.find("\0338", list), std::string::npos) << testing::PrintToString(listed);
     EXPECT_EQ(listed.find('\n'), std::string::npos) << testing::PrintToString(listed);
-    const std::size_t prompts = Occurrences(child.output, "Your command (or");
+    // The next key writes the row above the line again.
+    const std::size_t rewrites = Occurrences(child.output, "\033[23;1H");
     Send(child, "v");
-    ASSERT_TRUE(Read_until_count(child, "Your command (or", prompts + 1, PATIENCE))
+    ASSERT_TRUE(Read_until_count(child, "\033[23;1H", rewrites + 1, PATIENCE))
         << "the list stayed after a key";
+    EXPECT_EQ(Occurrences(child.output, "moveright  moveleft"), 1u);
 
     const std::size_t painted = child.output.size();
     Send(child, "\x0c");
