@@ -361,8 +361,13 @@ static void Draw(Screen *screen) {
         Blank_row(grid, above_line);
         Put_line_rows(grid, above_line, &screen->hint, 0, 1);
     } else if (screen->preview.shown && screen->preview.hint.size > 0 && !layout.too_small) {
-        Blank_row(grid, above_line);
-        Put_line_rows(grid, above_line, &screen->preview.hint, 0, 1);
+        // Two rows at most, wrapped at spaces, the last above the line.
+        const Screen_line &hint = screen->preview.hint;
+        const int rows = Line_rows(&hint, grid->columns) > 1 ? 2 : 1;
+        for (int row = above_line - rows + 1; row <= above_line; ++row) {
+            Blank_row(grid, row);
+        }
+        Put_line_rows(grid, above_line - rows + 1, &hint, 0, rows);
     }
 }
 

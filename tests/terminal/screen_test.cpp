@@ -244,6 +244,35 @@ TEST(Screen, ResizesKeepTheHalfTypedLine) {
     Expect_clean_exit(child);
 }
 
+// Typed a key at a time, with colours, the session's keys write few bytes
+// each, the preview included: at most 64 for the median key, 3,000 for the
+// largest (a ghost that moves across the world).
+TEST(Screen, APreviewWritesFewBytesAKey) {
+    REQUIRE_EDITING();
+    Child child = Launch(Screen_options({}, 80, 24));
+    ASSERT_TRUE(Read_until(child, Line_start(24) + "> ", PATIENCE));
+    std::vector<std::size_t> keys;
+    std::size_t starts = 1;
+    for (const std::string &line : SESSION) {
+        for (const char key : line) {
+            const std::size_t before = child.output.size();
+            Send(child, std::string(1, key));
+            // Its echo, then the preview's paint, if any, at once after it.
+            Read_until_count(child, std::string(1, key),
+                             Occurrences(child.output, std::string(1, key)) + 1, PATIENCE);
+            usleep(15000);
+            Read_more(child, std::chrono::steady_clock::now() + std::chrono::milliseconds(15));
+            keys.push_back(child.output.size() - before);
+        }
+        Send(child, "\r");
+        ASSERT_TRUE(Read_until_count(child, Line_start(24) + "> ", ++starts, PATIENCE)) << line;
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_LE(keys[keys.size() / 2], 64u) << "the median key";
+    EXPECT_LE(keys.back(), 3000u) << "the largest key";
+    Expect_clean_exit(child);
+}
+
 // Tab's list shows on the row above the line, the cursor kept on the line,
 // and goes at the next key; Ctrl-L paints it all anew, the line kept.
 TEST(Screen, HintsShowAboveTheLineUntilAKeyAndCtrlLPaintsAllAnew) {

@@ -4,8 +4,8 @@
 # and 200x50 after every turn of a session (the world's rows in view, the
 # last message in view, the line on the cursor's row, nothing scrolled
 # away), a 19-row stack and a taller one with PgUp and PgDn, --lines, the
-# terminal given back by every way out, Ctrl-Z and fg, and resizes with a
-# half-typed line. The pty tests (screen_test.cpp) own the bytes.
+# terminal given back by every way out, Ctrl-Z and fg, the preview of a line
+# before Enter, and resizes with a half-typed line. The pty tests (screen_test.cpp) own the bytes.
 # Usage: tmux_screen_test.sh PROGRAM EDITING(ON|OFF)
 # Exits 77 (skipped) where tmux is missing or the build has no line editing.
 set -u
@@ -209,6 +209,48 @@ for way in exit ctrl-d ctrl-c sigterm sighup ctrl-z; do
   sleep 0.2
   cmp -s "$work/$name.before" "$work/$name.after" || fail "after $way the terminal's settings changed" "$name"
 done
+
+# ---- The preview before Enter ----
+start preview 80 24 "$program"
+ready preview
+keys preview 'create 3,1+5,4' Enter
+ready preview
+# preview_shows TEXT LINE...: typed without Enter, the line shows TEXT.
+preview_shows() {
+  local text=$1
+  shift
+  keys preview C-u "$*"
+  sleep 0.3
+  hint preview | grep -qF -- "$text" || fail "before Enter, '$*' did not show: $text" preview
+}
+# The hint of the preview: the two rows above the line, as one line.
+hint() { shown "$1" | tail -n 3 | head -n 2 | tr '\n' ' '; }
+preview_shows 'lands at rows 5-7, columns 4-6' 'create 4,9+3,3'
+# Rows 1-8 are shown: world row 6, the ghost's label row, is the screen's 4th.
+shown preview | sed -n 4p | grep -q '^\.\.\.X?X\.' || fail "no ghost where the creation lands" preview
+keys preview Enter
+ready preview
+shown preview | sed -n 4p | grep -q '^\.\.\.X[0-9]X\.' || fail "the rectangle is not where its ghost was" preview
+shown preview | grep -q 'X?X' && fail "a ghost stayed after Enter" preview
+preview_shows 'goes to columns 23-27, rows 1-4' 'moveright 3,1+20'
+# The floor's row (the screen's 9th): the moved rectangle at its destination,
+# and the one on it fallen to the floor where it stood.
+[ "$(shown preview | sed -n 9p | cut -c4-6,23-27)" = XXXXXXXX ] || fail "no ghost of the move" preview
+preview_shows 'deletes rectangle' 'delete 3,1'
+preview_shows 'Invalid "x" coordinate, notice that 1 <= x <= 80' 'create 0,1+3,3'
+preview_shows "Invalid coordinates, there's a rectangle in the desired area  (in the way:" 'create 3,1+3,3'
+preview_shows "It's not possible to move the rectangle" 'moveleft 3,1+5'
+hint preview | grep -qF '(off the world)' || fail "no reason for a move off the world" preview
+preview_shows 'Rectangle not found  (no rectangle there)' 'delete 50,1'
+preview_shows '(the least is 1)' 'moveright 3,1+0'
+# Ctrl-C clears the ghost and the hint.
+preview_shows 'lands at rows 8-10, columns 4-6' 'create 4,20+3,3'
+keys preview C-c
+sleep 0.3
+shown preview | grep -q 'X?X\|lands at' && fail "Ctrl-C left the preview on the screen" preview
+ready preview
+keys preview 'exit' Enter
+wait_for preview '^status 0$'
 
 # ---- Resizes with a half-typed line ----
 start resized 80 24 "$program"
