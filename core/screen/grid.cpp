@@ -28,6 +28,10 @@ static bool Same(Cell a, Cell b) {
     return a.character == b.character && a.look == b.look;
 }
 
+const char *Look_attributes(Look look) {
+    return LOOK_ATTRIBUTES[look];
+}
+
 void Free_grid(Grid *grid) {
     std::free(grid->wanted);
     std::free(grid->shown);

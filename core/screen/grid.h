@@ -44,6 +44,9 @@ struct Grid {
     Grid_strings strings;
 };
 
+// Returns the attributes that draw `look` (a reset first), which last.
+const char *Look_attributes(Look look);
+
 // Sizes `grid` for a window of `rows` by `columns`, every cell blank and
 // nothing known of the terminal. Returns false, with the grid of size 0 and
 // nothing allocated, when memory cannot be had.

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string_view>
 
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -515,6 +516,7 @@ static void Before_line(void *context, const char *prompt) {
     screen->over_the_world = false;
     screen->preview.shown = false;
     screen->preview.size = 0;
+    screen->typed.size = 0;
     if (!Line_editor_in_front()) {
         // A program in the background draws nothing; it paints whole when
         // it is continued in front.
@@ -538,12 +540,15 @@ static void On_editor_paint(void *context, Line_screen_event event) {
         return;
     case LINE_SCREEN_SCROLLED:
         Forget_row(&screen->grid, screen->grid.rows - 2);
+        screen->typed.size = 0;
         return;
     case LINE_SCREEN_CONTINUED:
         screen->entered = false;
         [[fallthrough]];
     case LINE_SCREEN_AGAIN:
     case LINE_SCREEN_RESIZED:
+        // readline draws the line anew after this, plainly.
+        screen->typed.size = 0;
         screen->hint_shown = false;
         Enter(screen);
         screen->painted = false;
@@ -769,8 +774,175 @@ static void Matrix_after(Screen *screen) {
     Update_matrix(&preview.after, trial.count > 0 ? list : nullptr);
 }
 
+static void Preview_the_line(Screen *screen, const char *text, int size);
+
+// ---- The colours of the line typed ----
+
+// The span [*start, *end) of the field `which` (0: x, 1: y, 2: l or p, 3: h)
+// of the line's argument word, which follows its command word; false where
+// the line has no such field.
+static bool Field(const char *text, std::size_t size, int which, std::size_t *start,
+                  std::size_t *end) {
+    std::size_t at = 0;
+    while (at < size && text[at] == ' ') {
+        ++at;
+    }
+    while (at < size && text[at] != ' ') {
+        ++at;
+    }
+    while (at < size && text[at] == ' ') {
+        ++at;
+    }
+    for (int field = 0; at <= size; ++field) {
+        std::size_t stop = at;
+        while (stop < size && text[stop] != ',' && text[stop] != '+' && text[stop] != ' ') {
+            ++stop;
+        }
+        if (field == which) {
+            *start = at;
+            *end = stop;
+            return stop > at;
+        }
+        if (stop >= size || text[stop] == ' ') {
+            return false;
+        }
+        at = stop + 1;
+    }
+    return false;
+}
+
+// The field that a refusal's words name, or -1.
+static int Field_refused(const Trial &trial) {
+    const std::string_view said(trial.said, trial.said_size);
+    const bool move =
+        trial.command.action == ACTION_MOVE_RIGHT || trial.command.action == ACTION_MOVE_LEFT;
+    if (said.find("\"x\" coordinate") != said.npos) {
+        return 0;
+    }
+    if (said.find("\"y\" coordinate") != said.npos) {
+        return 1;
+    }
+    if (said.find("\"l\" value") != said.npos || (move && said.find("\"p\" value") != said.npos)) {
+        return 2;
+    }
+    if (said.find("\"h\" value must") != said.npos) {
+        return 3;
+    }
+    return -1;
+}
+
+// The looks the line typed wants: its command word bold when it is one, in
+// the refusal's colour when no command begins so; a field that the refusal
+// names in the refusal's colour.
+static void Looks_of_the_line(const Screen *screen, const char *text, std::size_t size,
+                              Look *looks) {
+    for (std::size_t at = 0; at < size; ++at) {
+        looks[at] = LOOK_PLAIN;
+    }
+    std::size_t start = 0;
+    while (start < size && text[start] == ' ') {
+        ++start;
+    }
+    std::size_t end = start;
+    while (end < size && text[end] != ' ') {
+        ++end;
+    }
+    const std::size_t word = end - start;
+    bool whole = false;
+    bool begun = false;
+    for (const Command_word &command : COMMAND_WORDS) {
+        if (word <= command.size && strncasecmp(command.word, text + start, word) == 0) {
+            begun = true;
+            whole = whole || word == command.size;
+        }
+    }
+    const Look word_look = whole ? LOOK_BORDER : begun ? LOOK_PLAIN : LOOK_REFUSAL;
+    for (std::size_t at = start; at < end; ++at) {
+        looks[at] = word_look;
+    }
+    const Trial &trial = screen->preview.trial;
+    if (screen->preview.shown && trial.verdict == TRIAL_REFUSED) {
+        std::size_t field_start = 0;
+        std::size_t field_end = 0;
+        const int field = Field_refused(trial);
+        if (field >= 0 && Field(text, size, field, &field_start, &field_end)) {
+            for (std::size_t at = field_start; at < field_end; ++at) {
+                looks[at] = LOOK_REFUSAL;
+            }
+        }
+    }
+}
+
+// Colours the line that readline has just drawn after the short prompt, on
+// the last row: only where it is whole on the row and plain ASCII (a cell a
+// character), and only the cells whose look must change.
+static void Colour_the_line(Screen *screen, const char *text, std::size_t size) {
+    auto &typed = screen->typed;
+    const int row = screen->grid.rows - 1;
+    const std::size_t room =
+        screen->grid.columns > 3 ? static_cast<std::size_t>(screen->grid.columns) - 3 : 0;
+    bool plain_ascii = text != nullptr && size < sizeof typed.text && size <= room;
+    for (std::size_t at = 0; plain_ascii && at < size; ++at) {
+        plain_ascii = text[at] >= 0x20 && text[at] < 0x7f;
+    }
+    if (!screen->colours || !plain_ascii || !screen->entered || !screen->painted ||
+        !Line_editor_in_front()) {
+        typed.size = 0;
+        return;
+    }
+    // What readline changed, from the first character that differs on, it
+    // wrote plainly, or shifted with the terminal's own insert and delete,
+    // which carry the looks along: those cells are known plain only where
+    // no look but the plain one was shown from there on.
+    std::size_t same = 0;
+    while (same < size && same < typed.size && text[same] == typed.text[same]) {
+        ++same;
+    }
+    bool tail_known = true;
+    for (std::size_t at = same; at < typed.size; ++at) {
+        tail_known = tail_known && typed.looks[at] == LOOK_PLAIN;
+    }
+    Look wanted[TRIAL_LINE_SIZE];
+    Looks_of_the_line(screen, text, size, wanted);
+    auto needs_writing = [&](std::size_t at) {
+        return at < same ? wanted[at] != typed.looks[at] : !tail_known || wanted[at] != LOOK_PLAIN;
+    };
+    bool saved = false;
+    for (std::size_t at = 0; at < size;) {
+        if (!needs_writing(at)) {
+            ++at;
+            continue;
+        }
+        if (!saved) {
+            std::fputs(screen->strings.save, stdout);
+            saved = true;
+        }
+        std::size_t end = at + 1;
+        while (end < size && wanted[end] == wanted[at] && needs_writing(end)) {
+            ++end;
+        }
+        Move_cursor(row, static_cast<int>(sizeof SHORT_PROMPT - 1 + at));
+        std::fputs(Look_attributes(wanted[at]), stdout);
+        std::fwrite(text + at, 1, end - at, stdout);
+        at = end;
+    }
+    if (saved) {
+        std::fputs(Look_attributes(LOOK_PLAIN), stdout);
+        std::fputs(screen->strings.restore, stdout);
+        std::fflush(stdout);
+    }
+    std::memcpy(typed.text, text, size);
+    std::memcpy(typed.looks, wanted, size * sizeof(Look));
+    typed.size = size;
+}
+
 static void On_line_shown(void *context, const char *text, int size) {
     Screen *screen = static_cast<Screen *>(context);
+    Preview_the_line(screen, text, size);
+    Colour_the_line(screen, text, static_cast<std::size_t>(size > 0 ? size : 0));
+}
+
+static void Preview_the_line(Screen *screen, const char *text, int size) {
     auto &preview = screen->preview;
     const auto length = static_cast<std::size_t>(size > 0 ? size : 0);
     if (text == nullptr || length == 0 || length >= sizeof preview.line) {

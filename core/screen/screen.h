@@ -80,6 +80,14 @@ struct Screen {
         int y;
         Screen_line hint;
     } preview;
+    // The looks written over readline's line (after the short prompt), and
+    // the text they were written for: readline rewrites plainly what it
+    // changes, and all of it when it draws the line anew.
+    struct {
+        char text[TRIAL_LINE_SIZE];
+        Look looks[TRIAL_LINE_SIZE];
+        std::size_t size;
+    } typed;
     Line_screen editor_hooks;
 };
 

@@ -219,7 +219,7 @@ ready preview
 preview_shows() {
   local text=$1
   shift
-  keys preview C-u "$*"
+  keys preview End C-u "$*"
   sleep 0.3
   hint preview | grep -qF -- "$text" || fail "before Enter, '$*' did not show: $text" preview
 }
@@ -243,6 +243,22 @@ preview_shows "It's not possible to move the rectangle" 'moveleft 3,1+5'
 hint preview | grep -qF '(off the world)' || fail "no reason for a move off the world" preview
 preview_shows 'Rectangle not found  (no rectangle there)' 'delete 50,1'
 preview_shows '(the least is 1)' 'moveright 3,1+0'
+# The line typed in colour: the command word bold, the field refused in the
+# refusal's red, a word that begins no command red; the cursor where
+# readline keeps it, also after an edit in the middle of the line.
+typed() { tmux_ capture-pane -e -p -t preview | tail -n 1; }
+keys preview C-u 'create 0,1+3,3'
+sleep 0.3
+typed | grep -q $'\e\\[1mcreate' || fail "the command word is not bold" preview
+typed | grep -q $'\e\\[1m\e\\[31m0' || fail "the refused field is not red" preview
+keys preview Home Right Right Right
+sleep 0.2
+[ "$(value preview '#{cursor_x}')" = 5 ] || fail "the colours moved the cursor" preview
+keys preview X
+sleep 0.3
+typed | grep -q $'\e\\[1m\e\\[31mcreXate' || fail "a word that is no command is not red" preview
+[ "$(value preview '#{cursor_x}')" = 6 ] || fail "an edit mid-line moved the cursor" preview
+[ "$(shown preview | tail -n 1)" = '> creXate 0,1+3,3' ] || fail "the colours changed the line" preview
 # Ctrl-C clears the ghost and the hint.
 preview_shows 'lands at rows 8-10, columns 4-6' 'create 4,20+3,3'
 keys preview C-c
