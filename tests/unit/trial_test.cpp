@@ -8,6 +8,7 @@
 #include "test_seams.h"
 #include "world_fixture.h"
 
+#include "allocation.h"
 #include "aux.h"
 #include "command_reader.h"
 #include "draw_rectangle.h"
@@ -93,7 +94,9 @@ Real_turn Play_for_real(const std::string &line, const Rect *head) {
     Rect *copy = nullptr;
     Rect **last = &copy;
     for (const Rect *r = head; r != nullptr; r = r->next) {
-        Rect *node = new Rect(*r);
+        // The program's own allocation: the turn frees and makes nodes too.
+        auto *node = static_cast<Rect *>(Allocate(sizeof(Rect)));
+        *node = *r;
         node->next = nullptr;
         *last = node;
         last = &node->next;
@@ -130,11 +133,7 @@ Real_turn Play_for_real(const std::string &line, const Rect *head) {
     });
     Set_picture_style(style);
     real.world = Shapes(copy);
-    while (copy != nullptr) {
-        Rect *next = copy->next;
-        delete copy;
-        copy = next;
-    }
+    Free_all_rect(copy);
     return real;
 }
 
