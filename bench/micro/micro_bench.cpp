@@ -1,13 +1,15 @@
 /*
 ** Micro-benchmarks of the per-command hot paths: whole turns (a command that
 ** changes nothing, a move, a creation that falls), drawing the matrix,
-** settling a full world, and reading well-formed and refused lines. What
+** settling a full world, reading well-formed and refused lines, and the
+** trial of a line that the screen's preview makes at every key. What
 ** they print is meant for /dev/null; the results go to --benchmark_out.
 */
 #include "aux.h"
 #include "command_reader.h"
 #include "draw_rectangle.h"
 #include "save_rectangle_coordinates.h"
+#include "trial.h"
 
 #include <benchmark/benchmark.h>
 
@@ -148,5 +150,23 @@ void BM_Command_verify_refused(benchmark::State &state) {
     Verify_lines(state, REFUSED);
 }
 BENCHMARK(BM_Command_verify_refused);
+
+// The trial of a line as the screen's preview makes it at every key, in a
+// full world: a creation that lands, a move, and a refused line.
+void BM_Trial_of_a_line(benchmark::State &state) {
+    static const char *const LINES[] = {"create 30,20+4,3", "moveright 1,1+20", "delete 9,1",
+                                        "create 0,1+3,3"};
+    // One rectangle short of the limit, so that a creation lands.
+    Rect *list = Free_rect(Full_world());
+    Trial trial;
+    std::size_t at = 0;
+    for (auto _ : state) {
+        const char *line = LINES[at++ % std::size(LINES)];
+        Try_line(line, std::strlen(line), list, &trial);
+        benchmark::DoNotOptimize(trial.verdict);
+    }
+    Free_all_rect(list);
+}
+BENCHMARK(BM_Trial_of_a_line);
 
 } // namespace
