@@ -9,8 +9,8 @@
 #include "console.h"
 #include "grid.h"
 #include "log.h"
+#include "preview.h"
 #include "rectworld.h"
-#include "trial.h"
 
 #include <cstddef>
 
@@ -65,21 +65,8 @@ struct Screen {
     Screen_line hint;
     bool hint_shown;
     bool over_the_world;
-    // What the line being typed would do, shown before Enter: the line last
-    // tried and its trial, the world after it, the cell its x,y names, and
-    // what it says on the row above the line.
-    struct {
-        bool shown;
-        char line[TRIAL_LINE_SIZE];
-        std::size_t size;
-        Trial trial;
-        Matrix after;
-        std::int32_t new_label; // the label cell of a rectangle the line creates, or -1
-        bool cell_named;
-        int x;
-        int y;
-        Screen_line hint;
-    } preview;
+    // What the line being typed would do, shown before Enter.
+    Preview preview;
     // The looks written over readline's line (after the short prompt), and
     // the text they were written for: readline rewrites plainly what it
     // changes, and all of it when it draws the line anew.
