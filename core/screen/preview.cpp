@@ -25,11 +25,9 @@ Look Look_of_cell(std::int32_t cell) {
     return cell == CELL_BORDER ? LOOK_BORDER : LOOK_DIM;
 }
 
-// Reads the x,y after the line's first word, where both are typed, into
-// the preview's named cell.
-static void Name_the_cell(Preview *state, const char *text, std::size_t size) {
-    Preview &preview = *state;
-    preview.cell_named = false;
+// Where the line's argument word starts: after its command word and the
+// spaces around it (the line's end where there is none).
+static std::size_t Argument_start(const char *text, std::size_t size) {
     std::size_t at = 0;
     while (at < size && text[at] == ' ') {
         ++at;
@@ -40,6 +38,15 @@ static void Name_the_cell(Preview *state, const char *text, std::size_t size) {
     while (at < size && text[at] == ' ') {
         ++at;
     }
+    return at;
+}
+
+// Reads the x,y after the line's first word, where both are typed, into
+// the preview's named cell.
+static void Name_the_cell(Preview *state, const char *text, std::size_t size) {
+    Preview &preview = *state;
+    preview.cell_named = false;
+    std::size_t at = Argument_start(text, size);
     int numbers[2] = {0, 0};
     for (int which = 0; which < 2; ++which) {
         const std::size_t start = at;
@@ -288,16 +295,7 @@ void Preview_cell(const Preview *state, int x, int y, std::int32_t *cell, Look *
 // the line has no such field.
 static bool Field(const char *text, std::size_t size, int which, std::size_t *start,
                   std::size_t *end) {
-    std::size_t at = 0;
-    while (at < size && text[at] == ' ') {
-        ++at;
-    }
-    while (at < size && text[at] != ' ') {
-        ++at;
-    }
-    while (at < size && text[at] == ' ') {
-        ++at;
-    }
+    std::size_t at = Argument_start(text, size);
     for (int field = 0; at <= size; ++field) {
         std::size_t stop = at;
         while (stop < size && text[stop] != ',' && text[stop] != '+' && text[stop] != ' ') {
