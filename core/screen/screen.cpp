@@ -416,9 +416,8 @@ static void Paint_for_a_line(Screen *screen) {
     Hand_over_the_line(screen);
 }
 
-// Paints what changed while a line is edited, the cursor kept where it is,
-// and sends it, or leaves it for readline's drawing to send (`sent`).
-static void Paint_in_place_then(Screen *screen, bool sent) {
+// Paints what changed while a line is edited, the cursor kept where it is.
+static void Paint_in_place(Screen *screen) {
     if (!screen->entered || !screen->painted || !Line_editor_in_front()) {
         return;
     }
@@ -430,13 +429,7 @@ static void Paint_in_place_then(Screen *screen, bool sent) {
     std::fputs(screen->strings.save, stdout);
     Write_changes(&screen->grid, 0, screen->grid.rows - 1, stdout);
     std::fputs(screen->strings.restore, stdout);
-    if (sent) {
-        std::fflush(stdout);
-    }
-}
-
-static void Paint_in_place(Screen *screen) {
-    Paint_in_place_then(screen, true);
+    std::fflush(stdout);
 }
 
 // ---- What the program and the editor hand the screen ----
@@ -597,19 +590,13 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
     typed.size = size;
 }
 
-// Before readline draws the line: its preview, sent with readline's drawing.
-static void On_line_to_show(void *context, const char *text, int size) {
+static void On_line_shown(void *context, const char *text, int size) {
     Screen *screen = static_cast<Screen *>(context);
     const auto length = static_cast<std::size_t>(size > 0 ? size : 0);
     if (Preview_line(&screen->preview, text, length, *screen->list)) {
-        Paint_in_place_then(screen, false);
+        Paint_in_place(screen);
     }
-}
-
-// After readline has drawn the line: its colours, over it.
-static void On_line_shown(void *context, const char *text, int size) {
-    Screen *screen = static_cast<Screen *>(context);
-    Colour_the_line(screen, text, static_cast<std::size_t>(size > 0 ? size : 0));
+    Colour_the_line(screen, text, length);
 }
 
 static void On_editor_page(void *context, int pages) {
@@ -657,8 +644,7 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
         Add_to_line(line, told, told + std::strlen(told), &look);
         screen->log.last_turn = 1;
     }
-    screen->editor_hooks = {On_editor_paint, On_editor_show, On_editor_page,
-                            On_line_to_show, On_line_shown,  screen};
+    screen->editor_hooks = {On_editor_paint, On_editor_show, On_editor_page, On_line_shown, screen};
     Set_line_screen(&screen->editor_hooks);
     Set_line_prompt(SHORT_PROMPT);
     return true;

@@ -71,12 +71,8 @@ struct Line_screen {
     void (*show)(void *context, const char *text);
     // PgUp (1) and PgDn (-1): the view of the world moves by a page.
     void (*page)(void *context, int pages);
-    // Around each redisplay of the line, with the `size` bytes at `text`
-    // (null inside a search, whose line is not the one typed), the cursor
-    // kept: before it, what the screen shows of the line, left for readline
-    // to send with its own drawing; after it, what goes over readline's
-    // drawing.
-    void (*line_to_show)(void *context, const char *text, int size);
+    // After each redisplay of the line: the `size` bytes at `text` (null
+    // inside a search, whose line is not the one typed), cursor kept.
     void (*line_shown)(void *context, const char *text, int size);
     void *context;
 };

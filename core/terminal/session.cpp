@@ -173,19 +173,14 @@ void Set_line_dim_hints(bool dim) {
     editor.session.dim_hints = dim;
 }
 
-// readline's redisplay, with the screen's look at the line before it (sent
-// in the same write, as readline flushes its stream) and after it.
+// readline's redisplay, then the screen's look at the line shown.
 static void Redisplay_on_the_screen() {
-    const Line_screen *screen = editor.screen.hooks;
-    const bool searching = RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH) != 0;
-    const char *text = searching ? nullptr : rl_line_buffer;
-    const int size = searching ? 0 : rl_end;
-    if (screen != nullptr) {
-        screen->line_to_show(screen->context, text, size);
-    }
     rl_redisplay();
+    const Line_screen *screen = editor.screen.hooks;
     if (screen != nullptr) {
-        screen->line_shown(screen->context, text, size);
+        const bool searching = RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH) != 0;
+        screen->line_shown(screen->context, searching ? nullptr : rl_line_buffer,
+                           searching ? 0 : rl_end);
     }
 }
 

@@ -83,12 +83,12 @@ class HostileKeys : public testing::TestWithParam<Session> {};
 
 // How many lines the program has made ready to be typed: at the lines
 // that scroll, prompts; on the screen, the last row handed over for a line,
-// and the cancelled lines, each of which a short prompt follows.
+// and the short prompts after a cancelled line.
 std::size_t Lines_ready(const std::string &output, bool on_screen, unsigned short rows) {
     if (!on_screen) {
         return Occurrences(output, PROMPT_LINE);
     }
-    return Occurrences(output, Line_start(rows) + "> ") + Occurrences(output, "^C\r\n");
+    return Occurrences(output, Line_start(rows) + "> ") + Occurrences(output, "^C\r\n> ");
 }
 
 // Reads until `count` lines have been made ready.
@@ -146,11 +146,11 @@ void Play_hostile_session(const Session &session, bool on_screen) {
         } else {
             std::string text = turn.text;
             std::size_t count = turn.count;
-            // On the screen the preview of the line typed comes between the
-            // keys' echo and the cancel, and between the cancel and the
-            // short prompt after it.
+            // On the screen a cancelled line's prompt after it is the short
+            // one, and the preview of the line typed comes between the keys'
+            // echo and the cancel, and after it.
             if (on_screen && text.ends_with(PROMPT_LINE)) {
-                text = text.substr(0, text.size() - PROMPT_LINE.size());
+                text = text.substr(0, text.size() - PROMPT_LINE.size()) + "> ";
                 const std::size_t cancel = text.find("^C");
                 text = cancel != std::string::npos ? text.substr(cancel) : text;
                 count = count > 0 ? count : Occurrences(child.output, text) + 1;

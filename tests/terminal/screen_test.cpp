@@ -81,7 +81,7 @@ TEST(Screen, CtrlZGivesTheShellItsScreenAndFgTheGameBack) {
     Child shell = Start_under_job_control(
         work.path, "echo stopped-once; fg; stty -a >" + work.path + "/after", "");
     ASSERT_TRUE(
-        Converse(shell, {{"", Line_start(SHELL_ROWS) + "> "}, {"create 1,1", "create 1,1", 1}}));
+        Converse(shell, {{"", Line_start(SHELL_ROWS) + "> "}, {"create 1,1", "> create 1,1", 1}}));
     Send(shell, "\x1a");
     ASSERT_TRUE(Read_until_count(shell, "stopped-once", 1, PATIENCE))
         << testing::PrintToString(shell.output);
@@ -221,7 +221,7 @@ TEST(Screen, LeavesTheWorldThatAPipeGets) {
 TEST(Screen, ResizesKeepTheHalfTypedLine) {
     REQUIRE_EDITING();
     Child child = Launch(Screen_options({"NO_COLOR=1"}, 80, 24));
-    ASSERT_TRUE(Converse(child, {{"", Line_start(24) + "> "}, {"create 1,1", "create 1,1", 1}}));
+    ASSERT_TRUE(Converse(child, {{"", Line_start(24) + "> "}, {"create 1,1", "> create 1,1", 1}}));
     const struct {
         unsigned short columns, rows;
     } sizes[] = {{200, 50}, {60, 20}, {30, 8}, {80, 24}};
