@@ -44,7 +44,9 @@ TEST_P(WaysOffTheScreen, GiveTheTerminalBackAsItWas) {
     ASSERT_TRUE(Read_until(shell, Line_start(SHELL_ROWS) + "> ", PATIENCE))
         << testing::PrintToString(shell.output);
     Send(shell, "create 1,1+3,3\r");
-    ASSERT_TRUE(Read_until_count(shell, Line_start(SHELL_ROWS), 2, PATIENCE));
+    // Until readline has drawn its prompt, and so taken the terminal: keys
+    // sent before that are read between lines, where Ctrl-C is a signal.
+    ASSERT_TRUE(Read_until_count(shell, Line_start(SHELL_ROWS) + "> ", 2, PATIENCE));
     if (way.keys.empty()) {
         const pid_t program = std::atoi(Children_of(shell.pid).c_str());
         ASSERT_GT(program, 0);
@@ -102,11 +104,13 @@ TEST(Screen, CtrlZGivesTheShellItsScreenAndFgTheGameBack) {
 }
 
 // Sends `keys`, which end a line, and reads until the screen is ready for
-// the next line, in a window `rows` high.
+// the next line, in a window `rows` high: the row handed over, and
+// readline's prompt on it, drawn once readline has taken the terminal.
 bool Play_on_screen(Child &child, const std::string &keys, unsigned short rows) {
-    const std::size_t starts = Occurrences(child.output, Line_start(rows));
+    const std::string ready = Line_start(rows) + "> ";
+    const std::size_t starts = Occurrences(child.output, ready);
     Send(child, keys);
-    return Read_until_count(child, Line_start(rows), starts + 1, PATIENCE);
+    return Read_until_count(child, ready, starts + 1, PATIENCE);
 }
 
 // A session of a person's (a pile, a second one, mistakes, the limit), one
@@ -127,7 +131,7 @@ const std::vector<std::string> SESSION = Person_session();
 std::vector<std::size_t> Bytes_of_turns(Child &child, const std::vector<std::string> &session,
                                         unsigned short rows) {
     std::vector<std::size_t> bytes;
-    std::size_t starts = Occurrences(child.output, Line_start(rows));
+    std::size_t starts = Occurrences(child.output, Line_start(rows) + "> ");
     for (const std::string &line : session) {
         Send(child, line);
         // The line's echo, then the preview of it, which may take a moment.
