@@ -297,8 +297,6 @@ static void Draw(Screen *screen) {
     if (layout.too_small) {
         Put_text_line(grid, 0, "(too small for the game: 40x12 at least)", LOOK_DIM);
     } else {
-        Initialize_matrix(&screen->matrix);
-        Update_matrix(&screen->matrix, *screen->list);
         Put_status(screen, layout);
         Put_world(screen, layout);
         if (layout.prompt_shown) {
@@ -357,7 +355,7 @@ static void Note_the_way_out(Screen *screen) {
     }
 }
 
-// Makes the grid the window's size, cleared; returns whether the size changed.
+// Makes the grid the window's size, where it changed; returns whether it did.
 static bool Fit_window(Screen *screen) {
     int rows = screen->grid.rows;
     int columns = screen->grid.columns;
@@ -365,14 +363,11 @@ static bool Fit_window(Screen *screen) {
         rows = rows > 0 ? rows : 24;
         columns = columns > 0 ? columns : 80;
     }
-    if (screen->painted && rows == screen->grid.rows && columns == screen->grid.columns) {
+    if (rows == screen->grid.rows && columns == screen->grid.columns) {
         return false;
     }
     // Short of memory, the grid has no cells, and only the line shows.
     Size_grid(&screen->grid, rows, columns);
-    screen->grid.strings = {};
-    std::snprintf(screen->grid.strings.clear_line, sizeof screen->grid.strings.clear_line, "%s",
-                  screen->strings.clear_line);
     return true;
 }
 
@@ -380,7 +375,7 @@ static bool Fit_window(Screen *screen) {
 // to draw the prompt and the line on.
 static void Hand_over_the_line(const Screen *screen) {
     Move_cursor(screen->grid.rows - 1, 0);
-    std::fputs(screen->strings.clear_line, stdout);
+    std::fputs(screen->grid.strings.clear_line, stdout);
 }
 
 // Paints the window whole: cleared, the scroll region set for the line, and
@@ -402,9 +397,10 @@ static void Paint_whole(Screen *screen) {
 
 // Paints what changed, the cursor left at the start of the line's row, for
 // a line about to be read.
-static void Paint_for_a_line(Screen *screen) {
+// `resized`: the window's size changed since the last paint.
+static void Paint_for_a_line(Screen *screen, bool resized) {
     Enter(screen);
-    if (!screen->painted || Fit_window(screen)) {
+    if (!screen->painted || resized) {
         Paint_whole(screen);
         return;
     }
@@ -471,6 +467,10 @@ static void Before_line(void *context, const char *prompt) {
         screen->command_due = false;
         screen->said.size = 0;
     }
+    // Only a turn changes the world: its matrix is made here, for every
+    // paint until the next line.
+    Initialize_matrix(&screen->matrix);
+    Update_matrix(&screen->matrix, *screen->list);
     screen->hint_shown = false;
     screen->over_the_world = false;
     Clear_preview(&screen->preview);
@@ -480,10 +480,10 @@ static void Before_line(void *context, const char *prompt) {
         // it is continued in front.
         return;
     }
-    Fit_window(screen);
+    const bool resized = Fit_window(screen);
     const Layout layout = Lay_out(screen, screen->grid.rows, screen->grid.columns);
     screen->over_the_world = Turn_overflows(screen, layout);
-    Paint_for_a_line(screen);
+    Paint_for_a_line(screen, resized);
 }
 
 static void On_editor_paint(void *context, Line_screen_event event) {
@@ -620,7 +620,8 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
         Copy_string("ti", screen->strings.enter, sizeof screen->strings.enter) &&
         Copy_string("te", screen->strings.leave, sizeof screen->strings.leave) &&
         Copy_string("cl", screen->strings.clear, sizeof screen->strings.clear) &&
-        Copy_string("ce", screen->strings.clear_line, sizeof screen->strings.clear_line) &&
+        Copy_string("ce", screen->grid.strings.clear_line,
+                    sizeof screen->grid.strings.clear_line) &&
         Copy_string("sc", screen->strings.save, sizeof screen->strings.save) &&
         Copy_string("rc", screen->strings.restore, sizeof screen->strings.restore) &&
         Line_terminal_goto("cm", 0, 0) != nullptr && Line_terminal_goto("cs", 1, 0) != nullptr;

@@ -42,7 +42,6 @@ struct Screen {
         char enter[64];
         char leave[64];
         char clear[32];
-        char clear_line[32];
         char save[16];
         char restore[16];
     } strings;
