@@ -5,8 +5,10 @@
 #include "aux.h"
 #include "command_line.h"
 #include "command_reader.h"
+#include "commands.h"
 #include "console.h"
 #include "draw_rectangle.h"
+#include "line_reading.h"
 #include "messages.h"
 #include "save_rectangle_coordinates.h"
 #include "screen/screen.h"
@@ -37,6 +39,25 @@ struct World {
 };
 
 } // namespace
+
+// Tab finds the line's first word as the reader reads it.
+static void Place_first_word(const char *text, int size, int *start, int *end) {
+    Line_reading reading;
+    Read_line(text, size > 0 ? static_cast<std::size_t>(size) : 0, &reading);
+    *start = static_cast<int>(reading.word.start);
+    *end = static_cast<int>(reading.word.end);
+}
+
+// The command words and their forms, for Tab, in the table's order.
+static Line_words Words_for_tab() {
+    static const char *words[COMMAND_COUNT];
+    static const char *forms[COMMAND_COUNT];
+    for (int at = 0; at < COMMAND_COUNT; ++at) {
+        words[at] = COMMANDS[at].word;
+        forms[at] = COMMANDS[at].form;
+    }
+    return Line_words{words, forms, COMMAND_COUNT, Place_first_word};
+}
 
 // Ctrl-L's drawing of `context`, the World.
 static void Draw_world_again(void *context) {
@@ -88,6 +109,8 @@ int main(int argc, char *argv[]) {
         if (editing) {
             Console_on_draw_again(&console, Draw_world_again, &world);
             Set_line_dim_hints(world.colours);
+            static const Line_words words = Words_for_tab();
+            Set_line_words(&words);
         }
         // Refusals and warnings stand out; the help fits the window.
         Set_message_style(world.colours, true);

@@ -5,6 +5,7 @@
 #include "aux.h"
 
 #include "allocation.h"
+#include "commands.h"
 #include "console.h"
 #include "draw_rectangle.h"
 #include "messages.h"
@@ -259,13 +260,5 @@ void Str_to_lower(char *text) {
 }
 
 void Print_commands() {
-    Say_help("(x,y >=1, x <= 80 and y <= 25)\n"
-             "-> create x,y+l,h - Creates a rectangle where (x,y) are the coordinates of the "
-             "bottom-left corner, and (l,h) are the length and height, respectively.\n"
-             "-> moveright x,y+p - Moves the rectangle located at coordinates (x,y) to the right "
-             "by p positions.\n"
-             "-> moveleft x,y+p - Moves the rectangle containing the point (x,y) to the left by "
-             "p positions.\n"
-             "-> delete x,y - Delete the rectangle containning the point (x,y).\n"
-             "-> exit\n-> help\n");
+    Say_help(Help_text());
 }

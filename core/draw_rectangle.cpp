@@ -6,12 +6,14 @@
 #include "draw_rectangle.h"
 
 #include "aux.h"
+#include "commands.h"
 #include "messages.h"
 #include "picture.h"
 #include "save_rectangle_coordinates.h"
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -214,14 +216,10 @@ static const char NOT_FOUND[] = "\nRectangle not found\n";
 // Moves the rectangle containing the command's point by its p columns when
 // the destination is inside the world and free. Returns it, with the area it
 // left in `vacated`, when it moved; otherwise null, having printed why not.
-static Rect *Move_at(Rect *head, const Coordinate *command, Shape *vacated) {
+static Rect *Move_at(Rect *head, const Coordinate *command, bool right, Shape *vacated) {
     Rect *q = Rectangle_at(head, command);
     if (q == nullptr) {
         Say(REFUSAL_MESSAGE, NOT_FOUND);
-        return nullptr;
-    }
-    const bool right = command->action == ACTION_MOVE_RIGHT;
-    if (!right && command->action != ACTION_MOVE_LEFT) {
         return nullptr;
     }
     // Only the destination is tested, so a rectangle may pass over a
@@ -245,7 +243,9 @@ static Rect *Move_at(Rect *head, const Coordinate *command, Shape *vacated) {
 
 void Move_rectangle(Rect *head, const Coordinate *command) {
     Shape vacated;
-    Move_at(head, command, &vacated);
+    if (command->action == ACTION_MOVE_RIGHT || command->action == ACTION_MOVE_LEFT) {
+        Move_at(head, command, command->action == ACTION_MOVE_RIGHT, &vacated);
+    }
 }
 
 // Deletes the rectangle containing the command's point from the list at
@@ -314,31 +314,47 @@ static Rect *Create_rectangle(Rect *head, const Coordinate *command) {
     return added;
 }
 
-Rect *Apply_command(Rect *head, const Coordinate *command, Matrix *matrix) {
+Rect *Play_command(Rect *head, const Coordinate *command, bool *changed_world) {
     // What the command changed in the world, which has settled since the
     // last one: only then can anything fall.
     Change change{nullptr, Shape{}};
-    bool changed;
-    switch (command->action) {
-    case ACTION_CREATE: {
+    bool changed = false;
+    const Command *row = Command_of_action(command->action);
+    assert(row != nullptr && "only an accepted command is played");
+    // Every kind is named and there is no default: a command added to the
+    // table without its play here does not build.
+    switch (row != nullptr ? row->kind : COMMAND_HELP) {
+    case COMMAND_CREATE: {
         Rect *before = head;
         head = Create_rectangle(head, command);
         changed = head != before;
         change.placed = head;
         break;
     }
-    case ACTION_DELETE:
+    case COMMAND_DELETE:
         changed = Remove_rectangle(&head, command, &change.vacated);
         break;
-    default:
-        change.placed = Move_at(head, command, &change.vacated);
+    case COMMAND_MOVE_RIGHT:
+    case COMMAND_MOVE_LEFT:
+        change.placed = Move_at(head, command, row->kind == COMMAND_MOVE_RIGHT, &change.vacated);
         changed = change.placed != nullptr;
         break;
+    case COMMAND_HELP:
+    case COMMAND_EXIT:
+        // The reader answers these itself; they change nothing.
+        break;
     }
-    // The world settles and is drawn after every accepted command, refused or not.
     if (changed) {
         Let_fall(head, &change);
     }
+    *changed_world = changed;
+    return head;
+}
+
+Rect *Apply_command(Rect *head, const Coordinate *command, Matrix *matrix) {
+    // The world settles and is drawn after every accepted command, refused or not.
+    bool changed = false;
+    head = Play_command(head, command, &changed);
     if (Picture_is_plain() && Print_played_picture(head, changed)) {
         return head;
     }

@@ -38,6 +38,11 @@ void Update_matrix(Matrix *matrix, const Rect *head);
 // keep as a shape.
 void Draw_matrix(const Matrix *matrix);
 
+// Plays one accepted command without drawing it: applies it to the list
+// (with its refusals and warnings) and lets the world settle. Returns the
+// new head; *changed says whether the world changed.
+Rect *Play_command(Rect *head, const Coordinate *command, bool *changed);
+
 // Plays one accepted command: applies it to the list (with its refusals),
 // lets the world settle, and prints the picture. Returns the new head. A
 // command that changes nothing prints the picture of the turn before again

@@ -4,7 +4,6 @@
 */
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 inline constexpr std::int32_t WORLD_COLUMNS = 80;
@@ -24,24 +23,6 @@ inline constexpr char ACTION_CREATE = 'c';
 inline constexpr char ACTION_DELETE = 'd';
 inline constexpr char ACTION_MOVE_RIGHT = 'r';
 inline constexpr char ACTION_MOVE_LEFT = 'l';
-
-// The command words, which the reader matches, its fast path reads, and Tab
-// completes: each word, its length, the form of what follows it (as Tab
-// shows it), and its action ('\0' for help and exit, which take nothing).
-struct Command_word {
-    const char *word;
-    std::size_t size;
-    const char *form;
-    char action;
-};
-inline constexpr Command_word COMMAND_WORDS[] = {
-    {"create", 6, " x,y+l,h", ACTION_CREATE},
-    {"moveright", 9, " x,y+p", ACTION_MOVE_RIGHT},
-    {"moveleft", 8, " x,y+p", ACTION_MOVE_LEFT},
-    {"delete", 6, " x,y", ACTION_DELETE},
-    {"help", 4, "", '\0'},
-    {"exit", 4, "", '\0'},
-};
 
 inline constexpr std::int32_t CELL_EMPTY = -2;
 inline constexpr std::int32_t CELL_BORDER = -1;

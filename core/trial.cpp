@@ -1,18 +1,15 @@
 /*
-** The trial: the line read as the reader reads it, the command played by
-** Apply_command on a copy of the list, with the output's sink holding back
-** what it says and the picture left to nobody; then everything put back.
+** The trial: the line read as the reader reads it (line_reading), an
+** accepted command played by Play_command on a copy of the list, with the
+** output's sink holding back what the world says; then the sink put back.
 */
 #include "trial.h"
 
 #include "allocation.h"
-#include "aux.h"
-#include "command_reader.h"
+#include "commands.h"
 #include "draw_rectangle.h"
 #include "output.h"
-#include "picture.h"
 #include "save_rectangle_coordinates.h"
-#include "white_space.h"
 
 #include <cstring>
 
@@ -44,27 +41,6 @@ static Rect *Copy_list(const Rect *head, bool *failed) {
     return copy;
 }
 
-// Reads the line as the reader does (leading white space skipped, a
-// carriage return at its end dropped, cut at a NUL), into `text`. Returns
-// false for a line too long to try or a blank one.
-static bool Take_line(const char *line, std::size_t size, char (&text)[TRIAL_LINE_SIZE]) {
-    std::size_t start = 0;
-    while (start < size && Is_space(static_cast<unsigned char>(line[start]))) {
-        ++start;
-    }
-    const char *nul = static_cast<const char *>(std::memchr(line + start, '\0', size - start));
-    std::size_t end = nul != nullptr ? static_cast<std::size_t>(nul - line) : size;
-    if (end > start && line[end - 1] == '\r' && nul == nullptr) {
-        --end;
-    }
-    if (start == size || end - start + 1 > sizeof text) {
-        return false;
-    }
-    std::memcpy(text, line + start, end - start);
-    text[end - start] = '\0';
-    return true;
-}
-
 // Plays the command on a copy of the world and keeps the world after it.
 static void Play_on_a_copy(const Rect *head, Trial *trial) {
     bool failed = false;
@@ -74,8 +50,8 @@ static void Play_on_a_copy(const Rect *head, Trial *trial) {
         return;
     }
     const Rect *before = copy;
-    Matrix unused;
-    copy = Apply_command(copy, &trial->command, &unused);
+    bool changed = false;
+    copy = Play_command(copy, &trial->command, &changed);
     const bool created = trial->command.action == ACTION_CREATE && copy != before;
     trial->count = 0;
     for (const Rect *r = copy; r != nullptr && trial->count < MAX_RECTANGLES; r = r->next) {
@@ -95,26 +71,28 @@ void Try_line(const char *line, std::size_t size, const Rect *head, Trial *trial
     trial->command = Coordinate{};
     trial->count = 0;
     trial->said_size = 0;
-    char text[TRIAL_LINE_SIZE];
-    if (!Take_line(line, size, text)) {
+    Line_reading &reading = trial->reading;
+    Read_line(line, size, &reading);
+    trial->command = reading.coordinate;
+    if (reading.verdict == LINE_BEGUN || reading.verdict == LINE_WRONG) {
+        // What the reader prints: the refusal, and the help after an unknown word.
+        Hold_back(trial, Refusal_message(reading.refusal).data(),
+                  Refusal_message(reading.refusal).size());
+        if (reading.refusal == REFUSED_UNKNOWN_WORD) {
+            Hold_back(trial, Help_text(), std::strlen(Help_text()));
+        }
+        trial->verdict = TRIAL_REFUSED;
         return;
     }
+    if (reading.verdict != LINE_ACCEPTED || reading.command == nullptr ||
+        reading.command->action == '\0') {
+        return; // a blank line, help, exit, or a line too long to read
+    }
+    // The world's own refusals and warnings are held back as the turn says them.
     const long failures_before = Failed_allocations();
     const Output_sink before = Set_output_sink({Hold_back, trial});
-    const Picture_style style = Current_picture_style();
-    Picture_style nobody = style;
-    nobody.drawn_elsewhere = true;
-    Set_picture_style(nobody);
-
-    Str_to_lower(text);
-    if (Command_verify(text, &trial->command) == 1) {
-        trial->verdict = TRIAL_REFUSED;
-    } else if (std::strcmp(text, "exit") != 0 && std::strcmp(text, "help") != 0) {
-        trial->verdict = TRIAL_PLAYED;
-        Play_on_a_copy(head, trial);
-    }
-
-    Set_picture_style(style);
+    trial->verdict = TRIAL_PLAYED;
+    Play_on_a_copy(head, trial);
     Set_output_sink(before);
     // A trial that could not get memory shows nothing; the turn itself will
     // say what it lacked.

@@ -6,6 +6,7 @@
 */
 #pragma once
 
+#include "line_reading.h"
 #include "rectworld.h"
 
 #include <cstddef>
@@ -13,7 +14,7 @@
 // The most bytes of what a trial's turn says that are kept.
 inline constexpr std::size_t TRIAL_SAID_SIZE = 2048;
 // The longest line a trial plays; a longer one is not tried.
-inline constexpr std::size_t TRIAL_LINE_SIZE = 512;
+inline constexpr std::size_t TRIAL_LINE_SIZE = READ_LINE_SIZE;
 
 enum Trial_verdict {
     TRIAL_NOTHING, // a blank line, help, exit, a line too long, or no memory
@@ -26,10 +27,12 @@ enum Trial_verdict {
 // rectangle the turn creates is first, and its id is not drawn (NEW_RECT_ID).
 struct Trial {
     Trial_verdict verdict;
+    Line_reading reading; // the line, as the reader reads it
     Coordinate command;
     int count;
     Rect after[MAX_RECTANGLES];
-    char said[TRIAL_SAID_SIZE]; // what the turn says, as it would print it, the picture left out
+    // What the turn says, as it would print it, the picture left out.
+    char said[TRIAL_SAID_SIZE];
     std::size_t said_size;
 };
 

@@ -11,9 +11,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string_view>
-
-#include <strings.h>
 
 Look Look_of_cell(std::int32_t cell) {
     if (cell >= LABEL_OFFSET) {
@@ -25,45 +22,21 @@ Look Look_of_cell(std::int32_t cell) {
     return cell == CELL_BORDER ? LOOK_BORDER : LOOK_DIM;
 }
 
-// Where the line's argument word starts: after its command word and the
-// spaces around it (the line's end where there is none).
-static std::size_t Argument_start(const char *text, std::size_t size) {
-    std::size_t at = 0;
-    while (at < size && text[at] == ' ') {
-        ++at;
-    }
-    while (at < size && text[at] != ' ') {
-        ++at;
-    }
-    while (at < size && text[at] == ' ') {
-        ++at;
-    }
-    return at;
-}
-
-// Reads the x,y after the line's first word, where both are typed, into
-// the preview's named cell.
-static void Name_the_cell(Preview *state, const char *text, std::size_t size) {
+// The cell that the line's x,y names, where both are typed and inside the world.
+static void Name_the_cell(Preview *state) {
     Preview &preview = *state;
+    const Line_reading &reading = preview.trial.reading;
     preview.cell_named = false;
-    std::size_t at = Argument_start(text, size);
-    int numbers[2] = {0, 0};
-    for (int which = 0; which < 2; ++which) {
-        const std::size_t start = at;
-        while (at < size && text[at] >= '0' && text[at] <= '9' && numbers[which] < 1000) {
-            numbers[which] = numbers[which] * 10 + (text[at] - '0');
-            ++at;
-        }
-        if (at == start || (which == 0 && (at >= size || text[at] != ','))) {
-            return;
-        }
-        ++at;
+    if (reading.command == nullptr || reading.command->field_count < 2 || !reading.field_typed[0] ||
+        !reading.field_typed[1]) {
+        return;
     }
-    if (numbers[0] >= 1 && numbers[0] <= WORLD_COLUMNS && numbers[1] >= 1 &&
-        numbers[1] <= WORLD_ROWS) {
+    const std::int32_t x = reading.value[0];
+    const std::int32_t y = reading.value[1];
+    if (x >= 1 && x <= WORLD_COLUMNS && y >= 1 && y <= WORLD_ROWS) {
         preview.cell_named = true;
-        preview.x = numbers[0];
-        preview.y = numbers[1];
+        preview.x = x;
+        preview.y = y;
     }
 }
 
@@ -183,22 +156,16 @@ static void Make_hint(Preview *state, const Rect *head) {
         }
     }
     if (trial.verdict == TRIAL_REFUSED) {
+        const Line_reading &reading = trial.reading;
         // A move of +0, which the program's words put as "greater than 1".
-        const std::string_view line(preview.line, preview.size);
-        const std::size_t plus = line.rfind('+');
-        if (plus != std::string_view::npos && line.find_first_not_of('0', plus + 1) == line.npos &&
-            plus + 1 < line.size() &&
-            (trial.command.action == ACTION_MOVE_RIGHT ||
-             trial.command.action == ACTION_MOVE_LEFT)) {
+        if (reading.refusal == REFUSED_P && reading.field_typed[2] && reading.value[2] == 0) {
             Hint(&hint, "  (the least is 1)", LOOK_DIM);
         }
-        for (const Command_word &word : COMMAND_WORDS) {
-            if (word.action == trial.command.action && word.action != '\0') {
-                char form[64];
-                std::snprintf(form, sizeof form, "  %s%s", word.word, word.form);
-                Hint(&hint, form, LOOK_DIM);
-                break;
-            }
+        if (reading.command != nullptr) {
+            char form[64];
+            std::snprintf(form, sizeof form, "  %s%s", reading.command->word,
+                          reading.command->form);
+            Hint(&hint, form, LOOK_DIM);
         }
         return;
     }
@@ -247,7 +214,7 @@ bool Preview_line(Preview *state, const char *text, std::size_t size, const Rect
     std::memcpy(preview.line, text, size);
     preview.size = size;
     Try_line(text, size, head, &preview.trial);
-    Name_the_cell(&preview, text, size);
+    Name_the_cell(&preview);
     Matrix_after(&preview);
     Make_hint(&preview, head);
     preview.shown = true;
@@ -290,84 +257,27 @@ void Preview_cell(const Preview *state, int x, int y, std::int32_t *cell, Look *
     }
 }
 
-// The span [*start, *end) of the field `which` (0: x, 1: y, 2: l or p, 3: h)
-// of the line's argument word, which follows its command word; false where
-// the line has no such field.
-static bool Field(const char *text, std::size_t size, int which, std::size_t *start,
-                  std::size_t *end) {
-    std::size_t at = Argument_start(text, size);
-    for (int field = 0; at <= size; ++field) {
-        std::size_t stop = at;
-        while (stop < size && text[stop] != ',' && text[stop] != '+' && text[stop] != ' ') {
-            ++stop;
-        }
-        if (field == which) {
-            *start = at;
-            *end = stop;
-            return stop > at;
-        }
-        if (stop >= size || text[stop] == ' ') {
-            return false;
-        }
-        at = stop + 1;
-    }
-    return false;
-}
-
-// The field that a refusal's words name, or -1.
-static int Field_refused(const Trial &trial) {
-    const std::string_view said(trial.said, trial.said_size);
-    const bool move =
-        trial.command.action == ACTION_MOVE_RIGHT || trial.command.action == ACTION_MOVE_LEFT;
-    if (said.find("\"x\" coordinate") != said.npos) {
-        return 0;
-    }
-    if (said.find("\"y\" coordinate") != said.npos) {
-        return 1;
-    }
-    if (said.find("\"l\" value") != said.npos || (move && said.find("\"p\" value") != said.npos)) {
-        return 2;
-    }
-    if (said.find("\"h\" value must") != said.npos) {
-        return 3;
-    }
-    return -1;
-}
-
 void Looks_of_the_line(const Preview *preview, const char *text, std::size_t size, Look *looks) {
     for (std::size_t at = 0; at < size; ++at) {
         looks[at] = LOOK_PLAIN;
     }
-    std::size_t start = 0;
-    while (start < size && text[start] == ' ') {
-        ++start;
+    const Trial &trial = preview->trial;
+    if (!preview->shown || size != preview->size || std::memcmp(text, preview->line, size) != 0) {
+        return; // the reading is of another line
     }
-    std::size_t end = start;
-    while (end < size && text[end] != ' ') {
-        ++end;
-    }
-    const std::size_t word = end - start;
-    bool whole = false;
-    bool begun = false;
-    for (const Command_word &command : COMMAND_WORDS) {
-        if (word <= command.size && strncasecmp(command.word, text + start, word) == 0) {
-            begun = true;
-            whole = whole || word == command.size;
-        }
-    }
-    const Look word_look = whole ? LOOK_BORDER : begun ? LOOK_PLAIN : LOOK_REFUSAL;
-    for (std::size_t at = start; at < end; ++at) {
+    const Line_reading &reading = trial.reading;
+    // The command word bold; a word that begins no command in the refusal's colour.
+    const Look word_look = reading.command != nullptr      ? LOOK_BORDER
+                           : reading.verdict == LINE_BEGUN ? LOOK_PLAIN
+                                                           : LOOK_REFUSAL;
+    for (std::size_t at = reading.word.start; at < reading.word.end && at < size; ++at) {
         looks[at] = word_look;
     }
-    const Trial &trial = preview->trial;
-    if (preview->shown && trial.verdict == TRIAL_REFUSED) {
-        std::size_t field_start = 0;
-        std::size_t field_end = 0;
-        const int field = Field_refused(trial);
-        if (field >= 0 && Field(text, size, field, &field_start, &field_end)) {
-            for (std::size_t at = field_start; at < field_end; ++at) {
-                looks[at] = LOOK_REFUSAL;
-            }
+    const int field = reading.refused_field;
+    if (trial.verdict == TRIAL_REFUSED && field >= 0 && reading.field_typed[field]) {
+        for (std::size_t at = reading.field[field].start;
+             at < reading.field[field].end && at < size; ++at) {
+            looks[at] = LOOK_REFUSAL;
         }
     }
 }

@@ -5,10 +5,6 @@
 */
 #include "editor.h"
 
-#include "rectworld.h"
-
-#include "white_space.h"
-
 #include <cstdio>
 #include <cstring>
 
@@ -178,12 +174,13 @@ static const char *const PASTE_MARKERS[] = {"\\e[200~", "\\e[201~"};
 // list in some windows, and could only complete file names anyway.
 
 // Lists the command words that begin with the `size` bytes of `prefix`.
-static void List_words(const char *prefix, int size) {
+static void List_words(const Line_words &words, const char *prefix, int size) {
     char list[128] = "";
-    for (const Command_word &command : COMMAND_WORDS) {
-        if (strncasecmp(command.word, prefix, static_cast<std::size_t>(size)) == 0) {
+    for (int at = 0; at < words.count; ++at) {
+        if (strncasecmp(words.words[at], prefix, static_cast<std::size_t>(size)) == 0 &&
+            std::strlen(list) + std::strlen(words.words[at]) + 3 < sizeof list) {
             std::strcat(list, *list != '\0' ? "  " : "");
-            std::strcat(list, command.word);
+            std::strcat(list, words.words[at]);
         }
     }
     Show_under_the_line(list);
@@ -195,22 +192,22 @@ static int Complete_word(int, int);
 // it once one word matches, and a second Tab lists the words that match.
 // Past the word: shows the command's form. Never types a tab.
 static int Complete_word(int, int) {
+    const Line_words *known = editor.session.words;
+    if (known == nullptr) {
+        return 0;
+    }
+    const Line_words &words = *known;
     int start = 0;
-    while (start < rl_end && Is_space(static_cast<unsigned char>(rl_line_buffer[start]))) {
-        ++start;
-    }
-    int end = start;
-    while (end < rl_end && !Is_space(static_cast<unsigned char>(rl_line_buffer[end]))) {
-        ++end;
-    }
+    int end = 0;
+    words.first_word(rl_line_buffer, rl_end, &start, &end);
     const char *prefix = rl_line_buffer + start;
     const int size = end - start;
     if (rl_point > end) {
-        for (const Command_word &command : COMMAND_WORDS) {
-            if (size == static_cast<int>(command.size) &&
-                strncasecmp(command.word, prefix, static_cast<std::size_t>(size)) == 0) {
+        for (int at = 0; at < words.count; ++at) {
+            if (size == static_cast<int>(std::strlen(words.words[at])) &&
+                strncasecmp(words.words[at], prefix, static_cast<std::size_t>(size)) == 0) {
                 char usage[64];
-                std::snprintf(usage, sizeof usage, "%s%s", command.word, command.form);
+                std::snprintf(usage, sizeof usage, "%s%s", words.words[at], words.forms[at]);
                 Show_under_the_line(usage);
             }
         }
@@ -223,16 +220,17 @@ static int Complete_word(int, int) {
     const char *shared = nullptr;
     int shared_size = 0;
     int matches = 0;
-    for (const Command_word &command : COMMAND_WORDS) {
-        if (strncasecmp(command.word, prefix, static_cast<std::size_t>(size)) != 0) {
+    for (int at = 0; at < words.count; ++at) {
+        const char *word = words.words[at];
+        if (strncasecmp(word, prefix, static_cast<std::size_t>(size)) != 0) {
             continue;
         }
         if (matches++ == 0) {
-            shared = command.word;
-            shared_size = static_cast<int>(command.size);
+            shared = word;
+            shared_size = static_cast<int>(std::strlen(word));
         }
         while (shared_size > 0 &&
-               strncasecmp(shared, command.word, static_cast<std::size_t>(shared_size)) != 0) {
+               strncasecmp(shared, word, static_cast<std::size_t>(shared_size)) != 0) {
             --shared_size;
         }
     }
@@ -241,7 +239,7 @@ static int Complete_word(int, int) {
     }
     if (matches > 1 && shared_size == size) {
         if (rl_last_func == Complete_word) {
-            List_words(prefix, size);
+            List_words(words, prefix, size);
         }
         return 0;
     }

@@ -109,6 +109,8 @@ struct Editor {
         bool told_of_vi;
         bool told_of_a_long_line;
         const char *told_at_the_opening;
+        // The program's command words, for Tab, or null.
+        const Line_words *words;
     } session;
     // The screen the line is kept on, or null; and what every way out
     // writes to leave it, which a signal handler reads: its size is set

@@ -40,6 +40,21 @@ void Set_line_draw_again(void (*draw_again)(void *context), void *context);
 // are dim, as at a terminal with colours.
 void Set_line_dim_hints(bool dim);
 
+// What the program tells the editor of its command words, for Tab: each
+// word and the form of what follows it, in the order Tab lists them, and
+// where a line's first word lies ([*start, *end) of the `size` bytes at
+// `text`), read as the program reads it.
+struct Line_words {
+    const char *const *words;
+    const char *const *forms;
+    int count;
+    void (*first_word)(const char *text, int size, int *start, int *end);
+};
+
+// Makes Tab complete and list the words of `words`, which must last; null:
+// Tab does nothing.
+void Set_line_words(const Line_words *words);
+
 // Shows the prompt and reads one edited line. Returns its text, without a
 // line break, and its length in *size; the text is the editor's and lasts
 // until the next call. Returns null at the end of input (*size 0) or when

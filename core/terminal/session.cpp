@@ -173,6 +173,10 @@ void Set_line_dim_hints(bool dim) {
     editor.session.dim_hints = dim;
 }
 
+void Set_line_words(const Line_words *words) {
+    editor.session.words = words;
+}
+
 // readline's redisplay, then the screen's look at the line shown.
 static void Redisplay_on_the_screen() {
     rl_redisplay();
