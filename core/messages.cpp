@@ -5,6 +5,7 @@
 #include "messages.h"
 
 #include "console.h"
+#include "looks.h"
 #include "output.h"
 
 #include <algorithm>
@@ -12,12 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
-// Bold, in colours that none of the rectangles' borders have.
-static const char *const KIND_COLOURS[] = {
-    "\033[1;31m", // refusals: red
-    "\033[1;33m", // warnings: yellow
-};
-static const char RESET[] = "\033[0m";
+// Each kind's look, which the screen reads back from what is printed.
+static const Look KIND_LOOKS[] = {LOOK_REFUSAL, LOOK_WARNING};
 
 static struct {
     bool colours;
@@ -47,9 +44,9 @@ static void Say_text(Message_kind kind, std::string_view text, bool lasts) {
     const std::size_t start = std::min(text.find_first_not_of('\n'), text.size());
     const std::size_t end = std::max(text.find_last_not_of('\n') + 1, start);
     Put_output(text.data(), start);
-    Put_text(KIND_COLOURS[kind]);
+    Put_text(LOOKS[KIND_LOOKS[kind]].alone);
     Put_output(text.data() + start, end - start);
-    Put_text(RESET);
+    Put_text(LOOK_RESET);
     Put_output(text.data() + end, text.size() - end);
 }
 

@@ -39,24 +39,22 @@ static inline std::uint16_t Cell_text(std::int32_t cell) {
     }
 }
 
-static const char *const ID_COLOURS[MAX_RECTANGLES] = {
-    "\033[0;31m", "\033[0;32m", "\033[0;33m", "\033[0;34m", "\033[0;35m",
-    "\033[0;36m", "\033[0;91m", "\033[0;92m", "\033[0;94m", "\033[0;95m",
-};
-static const char BORDER_ATTRIBUTES[] = "\033[0;1m"; // bold
-static const char EMPTY_ATTRIBUTES[] = "\033[0;2m";  // dim
-static const char RESET[] = "\033[0m";
+// The looks' table's sequences, each with a reset first.
+static constexpr const char *EMPTY_ATTRIBUTES = LOOKS[LOOK_DIM].after_reset;
+static constexpr const char *RESET = LOOK_RESET;
+// The longest of them, as a line of cells must have room for.
+static constexpr std::size_t LONGEST_ATTRIBUTES = sizeof "\033[0;95m" - 1;
 
 // A styled line: every cell may bring its attributes, none longer than an
 // id's colour, then its characters; a reset ends the line. Before the cells,
 // the row's number in its own attributes.
-static constexpr std::size_t STYLED_LINE = 1 + sizeof EMPTY_ATTRIBUTES - 1 + ROW_NUMBER_COLUMNS +
-                                           WORLD_COLUMNS * (sizeof "\033[0;95m" - 1 + 2) +
-                                           sizeof RESET - 1;
+static constexpr std::size_t STYLED_LINE = 1 + LONGEST_ATTRIBUTES + ROW_NUMBER_COLUMNS +
+                                           WORLD_COLUMNS * (LONGEST_ATTRIBUTES + 2) +
+                                           sizeof LOOK_RESET - 1;
 // Under the picture: the two lines of the column ruler and the line that
 // says how many columns are hidden.
 static constexpr std::size_t RULER_LINE =
-    1 + sizeof EMPTY_ATTRIBUTES - 1 + ROW_NUMBER_COLUMNS + WIDE_PICTURE_COLUMNS + sizeof RESET - 1;
+    1 + LONGEST_ATTRIBUTES + ROW_NUMBER_COLUMNS + WIDE_PICTURE_COLUMNS + sizeof LOOK_RESET - 1;
 static constexpr std::size_t HIDDEN_LINE = 128;
 static constexpr std::size_t STYLED_SIZE = STYLED_LINE * WORLD_ROWS + 2 * RULER_LINE + HIDDEN_LINE;
 
@@ -147,13 +145,7 @@ Picture_style Current_picture_style() {
 }
 
 static const char *Cell_attributes(std::int32_t cell) {
-    if (cell >= LABEL_OFFSET) {
-        return ID_COLOURS[cell - LABEL_OFFSET];
-    }
-    if (cell >= 0) {
-        return ID_COLOURS[cell];
-    }
-    return cell == CELL_BORDER ? BORDER_ATTRIBUTES : EMPTY_ATTRIBUTES;
+    return Look_attributes(Look_of_cell(cell));
 }
 
 static char *Put(char *out, const char *text) {

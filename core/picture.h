@@ -5,6 +5,7 @@
 */
 #pragma once
 
+#include "looks.h"
 #include "rectworld.h"
 
 // How the picture is drawn. Off a terminal it is always the plain, wide
@@ -37,6 +38,19 @@ inline constexpr char Cell_character(std::int32_t cell) {
                                                          : '.';
     return static_cast<char>(character);
 }
+
+// The look of a cell of the matrix: borders bold, a rectangle's inside and
+// label in its id's colour, empty cells dim.
+inline constexpr Look Look_of_cell(std::int32_t cell) {
+    if (cell >= LABEL_OFFSET) {
+        return static_cast<Look>(LOOK_ID + (cell - LABEL_OFFSET));
+    }
+    if (cell >= 0) {
+        return static_cast<Look>(LOOK_ID + cell);
+    }
+    return cell == CELL_BORDER ? LOOK_BORDER : LOOK_DIM;
+}
+static_assert(MAX_RECTANGLES <= LOOK_REFUSAL - LOOK_ID, "every id has a look of its own");
 
 // The columns of a line of the wide picture: every cell a character and a space.
 inline constexpr int WIDE_PICTURE_COLUMNS = 2 * WORLD_COLUMNS;

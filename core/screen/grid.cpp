@@ -10,14 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-// Every look starts with a reset, so that none leaks into the next; the
-// rectangles' colours are those of the picture's.
-static const char *const LOOK_ATTRIBUTES[LOOK_COUNT] = {
-    "\033[0m",    "\033[0;2m",    "\033[0;1m",    "\033[0;31m", "\033[0;32m", "\033[0;33m",
-    "\033[0;34m", "\033[0;35m",   "\033[0;36m",   "\033[0;91m", "\033[0;92m", "\033[0;94m",
-    "\033[0;95m", "\033[0;1;31m", "\033[0;1;33m", "\033[0;7m",  "\033[0;7m",
-};
-
 // Runs of changed cells closer than this are written as one: a cursor move
 // costs about as much.
 static constexpr int GAP_WRITTEN_THROUGH = 6;
@@ -26,10 +18,6 @@ static constexpr Cell BLANK = {' ', LOOK_PLAIN};
 
 static bool Same(Cell a, Cell b) {
     return a.character == b.character && a.look == b.look;
-}
-
-const char *Look_attributes(Look look) {
-    return LOOK_ATTRIBUTES[look];
 }
 
 void Free_grid(Grid *grid) {
@@ -137,7 +125,7 @@ static void Use_look(Pen *pen, Look look) {
     if (pen->look_known && pen->look == look) {
         return;
     }
-    Put(pen, LOOK_ATTRIBUTES[look]);
+    Put(pen, Look_attributes(look));
     pen->look = look;
     pen->look_known = true;
 }
@@ -257,7 +245,7 @@ std::size_t Write_changes(Grid *grid, int first, int end, std::FILE *out) {
         grid->row_known[row] = true;
     }
     if (pen.look_known && pen.look != LOOK_PLAIN) {
-        Put(&pen, LOOK_ATTRIBUTES[LOOK_PLAIN]);
+        Put(&pen, Look_attributes(LOOK_PLAIN));
     }
     return pen.written;
 }

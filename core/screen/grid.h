@@ -9,19 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
-// How a cell looks: the attributes its characters are drawn with.
-enum Look : std::uint8_t {
-    LOOK_PLAIN,
-    LOOK_DIM,    // empty cells, rulers, row numbers, hints
-    LOOK_BORDER, // rectangles' borders: bold
-    LOOK_ID,     // LOOK_ID + id: a rectangle's inside and label, in its colour
-    LOOK_REFUSAL = LOOK_ID + 10,
-    LOOK_WARNING,
-    LOOK_STATUS, // the status line: reverse video
-    // What a line would do before Enter: reverse video.
-    LOOK_GHOST,
-    LOOK_COUNT,
-};
+#include "looks.h"
 
 struct Cell {
     char character; // printable ASCII
@@ -43,9 +31,6 @@ struct Grid {
     bool colours;    // whether looks are drawn at all
     Grid_strings strings;
 };
-
-// Returns the attributes that draw `look` (a reset first), which last.
-const char *Look_attributes(Look look);
 
 // Sizes `grid` for a window of `rows` by `columns`, every cell blank and
 // nothing known of the terminal. Returns false, with the grid of size 0 and

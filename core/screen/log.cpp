@@ -8,22 +8,6 @@
 #include <cstring>
 #include <string_view>
 
-// The look a run of attributes (an SGR sequence's parameters) gives the
-// text after it, as the messages and the hints write them.
-static Look Look_of_attributes(const char *parameters, std::size_t size) {
-    const std::string_view given(parameters, size);
-    if (given == "1;31") {
-        return LOOK_REFUSAL;
-    }
-    if (given == "1;33") {
-        return LOOK_WARNING;
-    }
-    if (given == "2") {
-        return LOOK_DIM;
-    }
-    return LOOK_PLAIN;
-}
-
 // Adds the line [text, end) to `line` after what it holds, each character
 // in the look that the attributes before it give; other escapes and control
 // characters are dropped, a tab is a space.
@@ -37,8 +21,8 @@ void Add_to_line(Screen_line *line, const char *text, const char *end, Look *loo
                 ++final;
             }
             if (final < end && *final == 'm') {
-                *look =
-                    Look_of_attributes(parameters, static_cast<std::size_t>(final - parameters));
+                *look = Look_of_parameters(
+                    std::string_view(parameters, static_cast<std::size_t>(final - parameters)));
             }
             text = final < end ? final + 1 : end;
             continue;

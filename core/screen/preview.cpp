@@ -12,16 +12,6 @@
 #include <cstdio>
 #include <cstring>
 
-Look Look_of_cell(std::int32_t cell) {
-    if (cell >= LABEL_OFFSET) {
-        return static_cast<Look>(LOOK_ID + (cell - LABEL_OFFSET));
-    }
-    if (cell >= 0) {
-        return static_cast<Look>(LOOK_ID + cell);
-    }
-    return cell == CELL_BORDER ? LOOK_BORDER : LOOK_DIM;
-}
-
 // The cell that the line's x,y names, where both are typed and inside the world.
 static void Name_the_cell(Preview *state) {
     Preview &preview = *state;

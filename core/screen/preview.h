@@ -37,9 +37,6 @@ bool Preview_line(Preview *preview, const char *text, std::size_t size, const Re
 // Takes the preview off; returns whether one was shown.
 bool Clear_preview(Preview *preview);
 
-// The look of a cell of the world's matrix, as the picture colours it.
-Look Look_of_cell(std::int32_t cell);
-
 // Makes *cell and *look, the world's cell at column x + 1 and row y, what
 // the preview shows there: where the line would change the world, the world
 // after it in reverse video (a rectangle a delete removes keeps its

@@ -4,6 +4,7 @@
 ** readline's are.
 */
 #include "editor.h"
+#include "looks.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,7 +37,7 @@ static int Cancel_line(int, int key) {
     const bool dim = editor.session.dim_hints;
     char hint[96];
     std::snprintf(hint, sizeof hint, "%s(to leave: exit, Ctrl-D, or Ctrl-C again)%s",
-                  dim ? "\033[2m" : "", dim ? "\033[0m" : "");
+                  dim ? LOOKS[LOOK_DIM].alone : "", dim ? LOOK_RESET : "");
     Show_under_the_line(hint);
     return 0;
 }
