@@ -5,9 +5,8 @@
 */
 #include "grid.h"
 
-#include "terminal/line_editor.h"
+#include "allocation.h"
 
-#include <cstdlib>
 #include <cstring>
 
 // Runs of changed cells closer than this are written as one: a cursor move
@@ -21,9 +20,9 @@ static bool Same(Cell a, Cell b) {
 }
 
 void Free_grid(Grid *grid) {
-    std::free(grid->wanted);
-    std::free(grid->shown);
-    std::free(grid->row_known);
+    Release(grid->wanted);
+    Release(grid->shown);
+    Release(grid->row_known);
     grid->wanted = nullptr;
     grid->shown = nullptr;
     grid->row_known = nullptr;
@@ -37,9 +36,9 @@ bool Size_grid(Grid *grid, int rows, int columns) {
         return true;
     }
     const auto cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-    grid->wanted = static_cast<Cell *>(std::malloc(cells * sizeof(Cell)));
-    grid->shown = static_cast<Cell *>(std::malloc(cells * sizeof(Cell)));
-    grid->row_known = static_cast<bool *>(std::malloc(static_cast<std::size_t>(rows)));
+    grid->wanted = static_cast<Cell *>(Allocate(cells * sizeof(Cell)));
+    grid->shown = static_cast<Cell *>(Allocate(cells * sizeof(Cell)));
+    grid->row_known = static_cast<bool *>(Allocate(static_cast<std::size_t>(rows)));
     if (grid->wanted == nullptr || grid->shown == nullptr || grid->row_known == nullptr) {
         Free_grid(grid);
         return false;
@@ -108,6 +107,7 @@ struct Pen {
     int row;
     int column; // -1: unknown
     bool colours;
+    const char *(*move)(int row, int column);
 };
 
 } // namespace
@@ -134,7 +134,7 @@ static void Move_to(Pen *pen, int row, int column) {
     if (pen->row == row && pen->column == column) {
         return;
     }
-    const char *move = Line_terminal_goto("cm", column, row);
+    const char *move = pen->move != nullptr ? pen->move(row, column) : nullptr;
     if (move != nullptr) {
         Put(pen, move);
     }
@@ -227,7 +227,7 @@ bool Grid_changed(const Grid *grid, int first, int end) {
 }
 
 std::size_t Write_changes(Grid *grid, int first, int end, std::FILE *out) {
-    Pen pen{out, 0, LOOK_PLAIN, false, -1, -1, grid->colours};
+    Pen pen{out, 0, LOOK_PLAIN, false, -1, -1, grid->colours, grid->strings.move};
     if (end > grid->rows) {
         end = grid->rows;
     }

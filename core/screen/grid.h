@@ -16,9 +16,12 @@ struct Cell {
     Look look;
 };
 
-// The terminal's strings the grid writes with, without padding.
+// The terminal's strings the grid writes with, without padding: a clear to
+// the end of the line, and the cursor's move to a row and column (0-based),
+// which the terminal's description makes.
 struct Grid_strings {
-    char clear_line[32]; // to the end of the line
+    char clear_line[32];
+    const char *(*move)(int row, int column);
 };
 
 // The window's cells, wanted and shown, row by row.
@@ -33,8 +36,9 @@ struct Grid {
 };
 
 // Sizes `grid` for a window of `rows` by `columns`, every cell blank and
-// nothing known of the terminal. Returns false, with the grid of size 0 and
-// nothing allocated, when memory cannot be had.
+// nothing known of the terminal; the cells are the program's allocation's.
+// Returns false, with the grid of size 0 and nothing allocated, when memory
+// cannot be had.
 bool Size_grid(Grid *grid, int rows, int columns);
 
 // Frees the grid's cells; it is of size 0 afterwards.

@@ -70,6 +70,11 @@ static void Put_region(int first, int last) {
     }
 }
 
+// The cursor's move to the 0-based `row` and `column`, or null.
+static const char *Cursor_move(int row, int column) {
+    return Line_terminal_goto("cm", column, row);
+}
+
 static void Move_cursor(int row, int column) {
     const char *move = Line_terminal_goto("cm", column, row);
     if (move != nullptr) {
@@ -87,246 +92,6 @@ static bool Window_size(int *rows, int *columns) {
     *rows = window.ws_row;
     *columns = window.ws_col;
     return true;
-}
-
-// Makes a row blank again.
-static void Blank_row(Grid *grid, int row) {
-    for (int column = 0; column < grid->columns; ++column) {
-        Put_cells(grid, row, column, " ", nullptr, 1, LOOK_PLAIN);
-    }
-}
-
-// Puts a line of one look.
-static void Put_text_line(Grid *grid, int row, const char *text, Look look) {
-    Put_cells(grid, row, 0, text, nullptr, std::strlen(text), look);
-}
-
-// ---- The layout ----
-
-namespace {
-
-// Where everything goes in the window, from the top row (0) down.
-struct Layout {
-    bool too_small;
-    int line_row;      // the line typed: the last row
-    int shown;         // world rows shown, from the status line's next row
-    int bottom;        // the world's row (1: the floor) at the foot of the view
-    int highest;       // the world's highest row that holds a rectangle, or 0
-    int ruler_row;     // the tens of the column ruler; its units under it
-    int messages_top;  // the messages' first row; they end above the line
-    bool prompt_shown; // the row above the line shows the prompt's text
-    Picture_style style;
-};
-
-} // namespace
-
-// The world's highest row that holds a rectangle, or 0 for none.
-static int Highest_row(const Rect *head) {
-    int highest = 0;
-    for (const Rect *r = head; r != nullptr; r = r->next) {
-        const int top = r->y + r->h - 1;
-        highest = top > highest ? top : highest;
-    }
-    return highest < WORLD_ROWS ? highest : WORLD_ROWS;
-}
-
-// The rows the status line, the rulers and the line take, with one of messages.
-static constexpr int FIXED_ROWS = 5;
-// A window with room for this many rows of messages under the whole world
-// shows it whole; a shorter one folds the empty rows above what the world
-// holds into the status line.
-static constexpr int MESSAGES_UNDER_A_WHOLE_WORLD = 6;
-
-// The view of the world grows and shrinks by this many rows.
-static constexpr int VIEW_STEP = 4;
-
-static Layout Lay_out(Screen *screen, int rows, int columns) {
-    Layout layout{};
-    layout.line_row = rows - 1;
-    layout.too_small = rows < SCREEN_FEWEST_ROWS || columns < SCREEN_FEWEST_COLUMNS;
-    layout.style = Style_for_window(columns, screen->colours);
-    layout.highest = Highest_row(*screen->list);
-    const int room = rows - FIXED_ROWS;
-    // Room for one row above what the world holds, in steps of a few rows,
-    // so that most turns leave the layout as it is and write only the
-    // cells that changed.
-    const int above = (layout.highest + 1 + VIEW_STEP - 1) / VIEW_STEP * VIEW_STEP;
-    int wanted = above < WORLD_ROWS ? above : WORLD_ROWS;
-    if (room >= WORLD_ROWS + MESSAGES_UNDER_A_WHOLE_WORLD - 1) {
-        wanted = WORLD_ROWS;
-    }
-    layout.shown = wanted < room ? wanted : room;
-    if (layout.shown < 1) {
-        layout.shown = 1;
-    }
-    // The view moves up from the floor by the offset, no farther than the
-    // top of what it would show.
-    const int top_wanted = layout.highest + 1 < wanted ? layout.highest + 1 : wanted;
-    const int most_offset = top_wanted > layout.shown ? top_wanted - layout.shown : 0;
-    if (screen->view_offset > most_offset) {
-        screen->view_offset = most_offset;
-    }
-    if (screen->view_offset < 0) {
-        screen->view_offset = 0;
-    }
-    layout.bottom = 1 + screen->view_offset;
-    layout.ruler_row = 1 + layout.shown;
-    layout.messages_top = layout.ruler_row + 2;
-    layout.prompt_shown = layout.line_row - layout.messages_top >= 3;
-    return layout;
-}
-
-// ---- Drawing into the grid ----
-
-// The status line: how full the world is, and which of its rows show.
-static void Put_status(Screen *screen, const Layout &layout) {
-    int held = 0;
-    for (const Rect *r = *screen->list; r != nullptr; r = r->next) {
-        ++held;
-    }
-    const int top = layout.bottom + layout.shown - 1;
-    char status[256];
-    std::size_t used = 0;
-    // Adds `format` with the rows from `first` to `last`, as "first-last",
-    // or "first" alone where they are one.
-    auto add = [&](const char *format, int first, int last) {
-        char rows[32];
-        if (first == last) {
-            std::snprintf(rows, sizeof rows, "%d", first);
-        } else {
-            std::snprintf(rows, sizeof rows, "%d-%d", first, last);
-        }
-        const int put = std::snprintf(status + used, sizeof status - used, format, rows);
-        if (put > 0) {
-            used += static_cast<std::size_t>(put);
-            used = used < sizeof status ? used : sizeof status - 1;
-        }
-    };
-    used = static_cast<std::size_t>(
-        std::snprintf(status, sizeof status, " %d of %d rectangles", held, MAX_RECTANGLES));
-    add(" | rows %s shown", layout.bottom, top);
-    if (top < layout.highest) {
-        add(" | ^ %s above: PgUp", top + 1, layout.highest);
-    }
-    if (layout.bottom > 1) {
-        add(" | v %s below: PgDn", 1, layout.bottom - 1);
-    }
-    const int empty_from = (top > layout.highest ? top : layout.highest) + 1;
-    if (empty_from <= WORLD_ROWS) {
-        add(" | %s empty", empty_from, WORLD_ROWS);
-    }
-    if (layout.style.shown_columns < WORLD_COLUMNS) {
-        add(" | columns %s", 1, layout.style.shown_columns);
-    }
-    Grid *grid = &screen->grid;
-    const int end = Put_cells(grid, 0, 0, status, nullptr, used, LOOK_STATUS);
-    // The status line's look runs the width of the window.
-    for (int column = end; column < grid->columns; ++column) {
-        Put_cells(grid, 0, column, " ", nullptr, 1, LOOK_STATUS);
-    }
-}
-
-// The world's rows in view, top first, each as the picture draws it: the
-// row's number where it fits, then the cells.
-static void Put_world(Screen *screen, const Layout &layout) {
-    Grid *grid = &screen->grid;
-    const Picture_style &style = layout.style;
-    const int width = style.narrow ? 1 : 2;
-    for (int at = 0; at < layout.shown; ++at) {
-        const int y = layout.bottom + layout.shown - 1 - at;
-        const int row = 1 + at;
-        int column = 0;
-        if (style.row_numbers) {
-            char number[16];
-            std::snprintf(number, sizeof number, "%2d ", y);
-            column = Put_cells(grid, row, 0, number, nullptr, ROW_NUMBER_COLUMNS, LOOK_DIM);
-        }
-        for (int x = 0; x < style.shown_columns; ++x) {
-            std::int32_t cell = screen->matrix.cells[y - 1][x];
-            Look look = Look_of_cell(cell);
-            Preview_cell(&screen->preview, x, y, &cell, &look);
-            char shown = Preview_character(&screen->preview, cell);
-            // Without attributes, a ghost is told by its characters.
-            if (look == LOOK_GHOST && !screen->colours) {
-                shown = shown == 'X' ? 'x' : shown == '+' ? ':' : shown == '.' ? '#' : shown;
-            }
-            const char text[2] = {shown, ' '};
-            column =
-                Put_cells(grid, row, column, text, nullptr, static_cast<std::size_t>(width), look);
-        }
-    }
-    // The column ruler, tens above units, a tens digit of 0 left blank.
-    for (int place = 10, row = layout.ruler_row; place >= 1; place /= 10, ++row) {
-        int column = style.row_numbers ? ROW_NUMBER_COLUMNS : 0;
-        for (int x = 1; x <= style.shown_columns; ++x) {
-            const int digit = x / place % 10;
-            const char text[2] = {place == 10 && digit == 0 ? ' ' : static_cast<char>('0' + digit),
-                                  ' '};
-            column = Put_cells(grid, row, column, text, nullptr, static_cast<std::size_t>(width),
-                               LOOK_DIM);
-        }
-    }
-}
-
-// Whether the last turn's lines need more rows than the log has in `layout`.
-static bool Turn_overflows(Screen *screen, const Layout &layout) {
-    const int room = layout.line_row - layout.messages_top - (layout.prompt_shown ? 1 : 0);
-    return Log_rows(&screen->log, screen->log.last_turn, screen->grid.columns) > room;
-}
-
-// The prompt's text, as it would end a turn's lines: its last line, without
-// its line breaks and the space after it.
-static void Put_prompt(Screen *screen, int row) {
-    const char *prompt = screen->prompt != nullptr ? screen->prompt : "";
-    while (*prompt == '\n') {
-        ++prompt;
-    }
-    std::size_t size = std::strlen(prompt);
-    while (size > 0 && prompt[size - 1] == ' ') {
-        --size;
-    }
-    Put_cells(&screen->grid, row, 0, prompt, nullptr, size, LOOK_DIM);
-}
-
-// Puts everything but the line into the grid, for the window as it is.
-static void Draw(Screen *screen) {
-    Grid *grid = &screen->grid;
-    Blank_grid(grid);
-    const Layout layout = Lay_out(screen, grid->rows, grid->columns);
-    const int above_line = layout.line_row - 1;
-    if (layout.too_small) {
-        Put_text_line(grid, 0, "(too small for the game: 40x12 at least)", LOOK_DIM);
-    } else {
-        Put_status(screen, layout);
-        Put_world(screen, layout);
-        if (layout.prompt_shown) {
-            Put_prompt(screen, above_line);
-        }
-        Put_log(&screen->grid, &screen->log, layout.messages_top,
-                layout.prompt_shown ? above_line : layout.line_row);
-    }
-    // Until the next key: the last turn's lines over the world where they do
-    // not fit under it, from their first line on.
-    if (screen->over_the_world && !layout.too_small) {
-        const int turn_rows = Log_rows(&screen->log, screen->log.last_turn, grid->columns);
-        const int top = layout.line_row - turn_rows < 0 ? 0 : layout.line_row - turn_rows;
-        for (int row = top; row < layout.line_row; ++row) {
-            Blank_row(grid, row);
-        }
-        Put_log(&screen->grid, &screen->log, top, layout.line_row);
-    }
-    if (screen->hint_shown) {
-        Blank_row(grid, above_line);
-        Put_line_rows(grid, above_line, &screen->hint, 0, 1);
-    } else if (screen->preview.shown && screen->preview.hint.size > 0 && !layout.too_small) {
-        // Two rows at most, wrapped at spaces, the last above the line.
-        const Screen_line &hint = screen->preview.hint;
-        const int rows = Line_rows(&hint, grid->columns) > 1 ? 2 : 1;
-        for (int row = above_line - rows + 1; row <= above_line; ++row) {
-            Blank_row(grid, row);
-        }
-        Put_line_rows(grid, above_line - rows + 1, &hint, 0, rows);
-    }
 }
 
 // ---- Painting ----
@@ -389,7 +154,7 @@ static void Paint_whole(Screen *screen) {
     }
     Note_the_way_out(screen);
     Grid_cleared(&screen->grid);
-    Draw(screen);
+    Draw_scene(&screen->scene, &screen->grid);
     Write_changes(&screen->grid, 0, rows - 1, stdout);
     Hand_over_the_line(screen);
     screen->painted = true;
@@ -407,7 +172,7 @@ static void Paint_for_a_line(Screen *screen, bool resized) {
     const int rows = screen->grid.rows;
     // readline's line break at the end of the last line scrolled it here.
     Forget_row(&screen->grid, rows - 2);
-    Draw(screen);
+    Draw_scene(&screen->scene, &screen->grid);
     Write_changes(&screen->grid, 0, rows - 1, stdout);
     Hand_over_the_line(screen);
 }
@@ -417,7 +182,7 @@ static void Paint_in_place(Screen *screen) {
     if (!screen->entered || !screen->painted || !Line_editor_in_front()) {
         return;
     }
-    Draw(screen);
+    Draw_scene(&screen->scene, &screen->grid);
     // Nothing at all for a key that changes nothing.
     if (!Grid_changed(&screen->grid, 0, screen->grid.rows - 1)) {
         return;
@@ -455,10 +220,10 @@ static void On_line_read(void *context, const char *text, long size) {
 
 static void Before_line(void *context, const char *prompt) {
     Screen *screen = static_cast<Screen *>(context);
-    screen->prompt = prompt;
+    screen->scene.prompt = prompt;
     if (screen->command_due || screen->said.size > 0) {
-        Log_turn(&screen->log, screen->command_due ? &screen->command : nullptr, screen->said.bytes,
-                 screen->said.size);
+        Log_turn(&screen->scene.log, screen->command_due ? &screen->command : nullptr,
+                 screen->said.bytes, screen->said.size);
         // What the turn said is printed as lines when the program ends.
         if (screen->command_due) {
             std::memcpy(screen->shown_said.bytes, screen->said.bytes, screen->said.size);
@@ -469,11 +234,10 @@ static void Before_line(void *context, const char *prompt) {
     }
     // Only a turn changes the world: its matrix is made here, for every
     // paint until the next line.
-    Initialize_matrix(&screen->matrix);
-    Update_matrix(&screen->matrix, *screen->list);
-    screen->hint_shown = false;
-    screen->over_the_world = false;
-    Clear_preview(&screen->preview);
+    Make_scene_world(&screen->scene);
+    screen->scene.hint_shown = false;
+    screen->scene.over_the_world = false;
+    Clear_preview(&screen->scene.preview);
     screen->typed.size = 0;
     if (!Line_editor_in_front()) {
         // A program in the background draws nothing; it paints whole when
@@ -481,8 +245,8 @@ static void Before_line(void *context, const char *prompt) {
         return;
     }
     const bool resized = Fit_window(screen);
-    const Layout layout = Lay_out(screen, screen->grid.rows, screen->grid.columns);
-    screen->over_the_world = Turn_overflows(screen, layout);
+    const Layout layout = Lay_out(&screen->scene, screen->grid.rows, screen->grid.columns);
+    screen->scene.over_the_world = Turn_overflows(&screen->scene, layout, screen->grid.columns);
     Paint_for_a_line(screen, resized);
 }
 
@@ -490,9 +254,9 @@ static void On_editor_paint(void *context, Line_screen_event event) {
     Screen *screen = static_cast<Screen *>(context);
     switch (event) {
     case LINE_SCREEN_KEY:
-        if (screen->hint_shown || screen->over_the_world) {
-            screen->hint_shown = false;
-            screen->over_the_world = false;
+        if (screen->scene.hint_shown || screen->scene.over_the_world) {
+            screen->scene.hint_shown = false;
+            screen->scene.over_the_world = false;
             Paint_in_place(screen);
         }
         return;
@@ -507,7 +271,7 @@ static void On_editor_paint(void *context, Line_screen_event event) {
     case LINE_SCREEN_RESIZED:
         // readline draws the line anew after this, plainly.
         screen->typed.size = 0;
-        screen->hint_shown = false;
+        screen->scene.hint_shown = false;
         Enter(screen);
         screen->painted = false;
         Paint_whole(screen);
@@ -518,10 +282,10 @@ static void On_editor_paint(void *context, Line_screen_event event) {
 
 static void On_editor_show(void *context, const char *text) {
     Screen *screen = static_cast<Screen *>(context);
-    screen->hint.size = 0;
+    screen->scene.hint.size = 0;
     Look look = LOOK_PLAIN;
-    Add_to_line(&screen->hint, text, text + std::strlen(text), &look);
-    screen->hint_shown = true;
+    Add_to_line(&screen->scene.hint, text, text + std::strlen(text), &look);
+    screen->scene.hint_shown = true;
     Paint_in_place(screen);
 }
 
@@ -539,7 +303,7 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
     for (std::size_t at = 0; plain_ascii && at < size; ++at) {
         plain_ascii = text[at] >= 0x20 && text[at] < 0x7f;
     }
-    if (!screen->colours || !plain_ascii || !screen->entered || !screen->painted ||
+    if (!screen->scene.colours || !plain_ascii || !screen->entered || !screen->painted ||
         !Line_editor_in_front()) {
         typed.size = 0;
         return;
@@ -557,7 +321,7 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
         tail_known = tail_known && typed.looks[at] == LOOK_PLAIN;
     }
     Look wanted[TRIAL_LINE_SIZE];
-    Looks_of_the_line(&screen->preview, text, size, wanted);
+    Looks_of_the_line(&screen->scene.preview, text, size, wanted);
     auto needs_writing = [&](std::size_t at) {
         return at < same ? wanted[at] != typed.looks[at] : !tail_known || wanted[at] != LOOK_PLAIN;
     };
@@ -593,7 +357,7 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
 static void On_line_shown(void *context, const char *text, int size) {
     Screen *screen = static_cast<Screen *>(context);
     const auto length = static_cast<std::size_t>(size > 0 ? size : 0);
-    if (Preview_line(&screen->preview, text, length, *screen->list)) {
+    if (Preview_line(&screen->scene.preview, text, length, *screen->scene.list)) {
         Paint_in_place(screen);
     }
     Colour_the_line(screen, text, length);
@@ -601,9 +365,9 @@ static void On_line_shown(void *context, const char *text, int size) {
 
 static void On_editor_page(void *context, int pages) {
     Screen *screen = static_cast<Screen *>(context);
-    const Layout layout = Lay_out(screen, screen->grid.rows, screen->grid.columns);
+    const Layout layout = Lay_out(&screen->scene, screen->grid.rows, screen->grid.columns);
     const int page = layout.shown > 1 ? layout.shown - 1 : 1;
-    screen->view_offset += pages * page;
+    screen->scene.view_offset += pages * page;
     Paint_in_place(screen);
 }
 
@@ -611,9 +375,10 @@ static void On_editor_page(void *context, int pages) {
 
 bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colours) {
     *screen = Screen{};
-    screen->list = list;
-    screen->colours = colours;
+    screen->scene.list = list;
+    screen->scene.colours = colours;
     screen->grid.colours = colours;
+    screen->grid.strings.move = Cursor_move;
     int rows = 0;
     int columns = 0;
     const bool strings =
@@ -640,10 +405,10 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
     // What the editor told as it opened went to the screen the shell shows:
     // it is told again among the messages.
     if (const char *told = Line_editor_told(); told != nullptr) {
-        Screen_line *line = New_log_line(&screen->log);
+        Screen_line *line = New_log_line(&screen->scene.log);
         Look look = LOOK_DIM;
         Add_to_line(line, told, told + std::strlen(told), &look);
-        screen->log.last_turn = 1;
+        screen->scene.log.last_turn = 1;
     }
     screen->editor_hooks = {On_editor_paint, On_editor_show, On_editor_page, On_line_shown, screen};
     Set_line_screen(&screen->editor_hooks);
@@ -652,7 +417,7 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
 }
 
 void Close_screen(Screen *screen) {
-    if (screen->list == nullptr) {
+    if (screen->scene.list == nullptr) {
         return;
     }
     Set_line_screen(nullptr);
@@ -671,12 +436,12 @@ void Close_screen(Screen *screen) {
     int rows = 0;
     int columns = screen->grid.columns;
     Window_size(&rows, &columns);
-    Set_picture_style(Style_for_window(columns, screen->colours));
-    Initialize_matrix(&screen->matrix);
-    Update_matrix(&screen->matrix, *screen->list);
-    Draw_matrix(&screen->matrix);
+    Set_picture_style(Style_for_window(columns, screen->scene.colours));
+    Initialize_matrix(&screen->scene.matrix);
+    Update_matrix(&screen->scene.matrix, *screen->scene.list);
+    Draw_matrix(&screen->scene.matrix);
     Put_output(screen->shown_said.bytes, screen->shown_said.size);
     Put_output("\n", 1);
     Free_grid(&screen->grid);
-    screen->list = nullptr;
+    screen->scene.list = nullptr;
 }

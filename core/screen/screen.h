@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "grid.h"
+#include "layout.h"
 #include "log.h"
 #include "preview.h"
 #include "rectworld.h"
@@ -15,10 +16,6 @@
 #include <cstddef>
 
 #include "terminal/line_editor.h"
-
-// The smallest window the screen starts in; a smaller one gets lines.
-inline constexpr int SCREEN_FEWEST_ROWS = 12;
-inline constexpr int SCREEN_FEWEST_COLUMNS = 40;
 
 // The most bytes a turn says that the screen keeps; the rest is dropped.
 inline constexpr std::size_t SCREEN_SAID_SIZE = 1 << 14;
@@ -29,13 +26,11 @@ struct Screen_said {
     std::size_t size;
 };
 
-// The whole state of the screen: the world it shows (the caller's list),
-// the window and its cells, the turns' messages, and what shows until the
-// next key.
+// The whole state of the screen: what it draws (the scene), the window's
+// cells, the terminal's strings and where the terminal stands, what the
+// turn being played says, and the looks written over readline's line.
 struct Screen {
-    Rect *const *list; // the caller's head of the world's list
-    bool colours;
-    Matrix matrix;
+    Screen_scene scene;
     Grid grid;
     // The terminal's strings, padding taken out.
     struct {
@@ -45,27 +40,15 @@ struct Screen {
         char save[16];
         char restore[16];
     } strings;
-    bool entered;    // the alternate screen is in use
-    bool painted;    // the window has been painted since it was entered
-    bool paint_due;  // a turn waits to be shown, the program being in the background
-    int view_offset; // how many rows the view of the world is moved up from the floor
-    // The turns' messages.
-    Screen_log log;
+    bool entered;   // the alternate screen is in use
+    bool painted;   // the window has been painted since it was entered
+    bool paint_due; // a turn waits to be shown, the program being in the background
     // What the turn being played says (the output's sink), what the turn
     // shown last said, and the line that began the turn.
     Screen_said said;
     Screen_said shown_said;
     Screen_line command;
     bool command_due;
-    const char *prompt;
-    // Until the next key: an editor's hint on the row above the line, and
-    // the last turn's messages over the world where they fill more than
-    // the room under it.
-    Screen_line hint;
-    bool hint_shown;
-    bool over_the_world;
-    // What the line being typed would do, shown before Enter.
-    Preview preview;
     // The looks written over readline's line (after the short prompt), and
     // the text they were written for: readline rewrites plainly what it
     // changes, and all of it when it draws the line anew.
