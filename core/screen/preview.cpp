@@ -163,13 +163,26 @@ static void Make_hint(Preview *state, const Rect *head) {
     Explain(&preview, head, &hint);
 }
 
-// The world after the trial, as a matrix; a rectangle the line creates gets
-// an id no other holds, and its label shows as '?'.
-static void Matrix_after(Preview *state) {
+// Whether the cell (x, y), 1-based, is one of `r`'s.
+static bool Holds(const Rect &r, std::int32_t x, std::int32_t y) {
+    return x >= r.x && x < r.x + r.l && y >= r.y && y < r.y + r.h;
+}
+
+// The world after the trial, as a matrix, and the cells the turn changes:
+// every cell whose character changes, and every cell of a rectangle that
+// the turn places, moves or lets fall, so that each is drawn whole where it
+// will be. A rectangle the line creates gets an id no other holds, and its
+// label shows as '?'; a cell that a delete empties shows what it removes.
+static void Matrix_after(Preview *state, const Rect *head) {
     Preview &preview = *state;
     Trial &trial = preview.trial;
     preview.new_label = -1;
     Initialize_matrix(&preview.after);
+    for (auto &row : preview.marked) {
+        for (bool &cell : row) {
+            cell = false;
+        }
+    }
     if (trial.verdict != TRIAL_PLAYED) {
         return;
     }
@@ -191,6 +204,33 @@ static void Matrix_after(Preview *state) {
         }
     }
     Update_matrix(&preview.after, trial.count > 0 ? list : nullptr);
+    Matrix before;
+    Initialize_matrix(&before);
+    Update_matrix(&before, head);
+    // A delete's rectangle, whose emptied cells show it.
+    const Rect *removed = trial.command.action == ACTION_DELETE
+                              ? Holding(head, trial.command.x, trial.command.y)
+                              : nullptr;
+    for (std::int32_t y = 1; y <= WORLD_ROWS; ++y) {
+        for (std::int32_t x = 1; x <= WORLD_COLUMNS; ++x) {
+            std::int32_t &after = preview.after.cells[y - 1][x - 1];
+            const std::int32_t was = before.cells[y - 1][x - 1];
+            bool marked = after != was;
+            for (int at = 0; at < trial.count && !marked; ++at) {
+                const Rect &now = list[at];
+                const Rect *then = nullptr;
+                for (const Rect *r = head; r != nullptr; r = r->next) {
+                    then = r->id == trial.after[at].id ? r : then;
+                }
+                marked =
+                    Holds(now, x, y) && (then == nullptr || then->x != now.x || then->y != now.y);
+            }
+            preview.marked[y - 1][x - 1] = marked;
+            if (marked && after == CELL_EMPTY && removed != nullptr && Holds(*removed, x, y)) {
+                after = was;
+            }
+        }
+    }
 }
 
 bool Preview_line(Preview *state, const char *text, std::size_t size, const Rect *head) {
@@ -205,7 +245,7 @@ bool Preview_line(Preview *state, const char *text, std::size_t size, const Rect
     preview.size = size;
     Try_line(text, size, head, &preview.trial);
     Name_the_cell(&preview);
-    Matrix_after(&preview);
+    Matrix_after(&preview, head);
     Make_hint(&preview, head);
     preview.shown = true;
     return true;
@@ -229,18 +269,9 @@ void Preview_cell(const Preview *state, int x, int y, std::int32_t *cell, Look *
     if (!preview.shown) {
         return;
     }
-    if (preview.trial.verdict == TRIAL_PLAYED) {
-        const std::int32_t after = preview.after.cells[y - 1][x];
-        if (after != *cell) {
-            const bool removed = after == CELL_EMPTY;
-            if (!removed || preview.trial.command.action == ACTION_DELETE) {
-                *cell = removed ? *cell : after;
-                *look = LOOK_GHOST;
-            } else {
-                *cell = after;
-                *look = Look_of_cell(after);
-            }
-        }
+    if (preview.trial.verdict == TRIAL_PLAYED && preview.marked[y - 1][x]) {
+        *cell = preview.after.cells[y - 1][x];
+        *look = LOOK_GHOST;
     }
     if (preview.cell_named && preview.x == x + 1 && preview.y == y) {
         *look = LOOK_GHOST;

@@ -21,7 +21,8 @@ struct Preview {
     std::size_t size;
     Trial trial;
     Matrix after;
-    std::int32_t new_label; // the label cell of a rectangle the line creates, or -1
+    bool marked[WORLD_ROWS][WORLD_COLUMNS]; // the cells the line would change
+    std::int32_t new_label;                 // the label cell of a rectangle the line creates, or -1
     bool cell_named;
     int x;
     int y;
@@ -39,8 +40,9 @@ bool Clear_preview(Preview *preview);
 
 // Makes *cell and *look, the world's cell at column x + 1 and row y, what
 // the preview shows there: where the line would change the world, the world
-// after it in reverse video (a rectangle a delete removes keeps its
-// characters), and the cell that the line's x,y names.
+// after it in reverse video (each rectangle it places, moves or lets fall
+// whole, where it will be; what a delete removes; what is left empty), and
+// the cell that the line's x,y names.
 void Preview_cell(const Preview *preview, int x, int y, std::int32_t *cell, Look *look);
 
 // The character that shows `cell`: '?' for the label of a rectangle the

@@ -1,0 +1,104 @@
+/*
+** The screen's layout as text, for a table of windows and worlds: each row
+** plays its lines, draws the window as the screen would for the next line
+** (with a line typed, if the row has one), and compares every row of the
+** window with its file in layouts/. RECTWORLD_WRITE_LAYOUTS=1 writes the
+** files instead, for a layout changed on purpose: read them before keeping.
+*/
+#include "scene.h"
+
+#include "row_name.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Window_case {
+    const char *name;
+    int rows;
+    int columns;
+    std::vector<std::string> lines;
+    std::string typed;
+    int view_offset = 0; // rows the view is moved up, as PgUp moves it
+};
+
+void PrintTo(const Window_case &row, std::ostream *out) {
+    *out << row.columns << "x" << row.rows;
+}
+
+const std::vector<std::string> THREE = {"create 3,1+5,4", "create 8,10+4,3", "create 4,9+3,3"};
+
+// The lines of a stack 19 rows high and one beside it.
+const std::vector<std::string> STACK = {"create 1,1+6,6", "create 1,20+6,6", "create 1,19+6,7",
+                                        "create 40,1+5,3"};
+
+std::vector<std::string> Joined(std::vector<std::string> first,
+                                const std::vector<std::string> &second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+class Layouts : public testing::TestWithParam<Window_case> {};
+
+TEST_P(Layouts, DrawTheWindowAsItsFileShowsIt) {
+    const Window_case &row = GetParam();
+    Test_scene test;
+    Open_test_scene(&test, false);
+    for (const std::string &line : row.lines) {
+        Play(&test, line);
+    }
+    test.scene.view_offset = row.view_offset;
+    Draw(&test, row.rows, row.columns, row.typed);
+    std::string drawn;
+    for (const std::string &text : Grid_text(test.grid)) {
+        drawn += text + "|\n";
+    }
+    Close_test_scene(&test);
+    const std::string path = std::string(RECTWORLD_LAYOUTS) + "/" + row.name + ".txt";
+    const char *write = std::getenv("RECTWORLD_WRITE_LAYOUTS");
+    if (write != nullptr && std::string(write) == "1") {
+        std::ofstream(path) << drawn;
+        GTEST_SKIP() << "written: " << path;
+    }
+    std::ifstream file(path);
+    ASSERT_TRUE(file) << "no layout file " << path;
+    std::stringstream expected;
+    expected << file.rdbuf();
+    EXPECT_EQ(drawn, expected.str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Layouts,
+    testing::Values(
+        Window_case{"empty_80x24", 24, 80, {}, ""}, Window_case{"three_80x24", 24, 80, THREE, ""},
+        Window_case{"a_creation_typed_80x24", 24, 80, THREE, "create 30,1+12,3"},
+        Window_case{"a_delete_typed_80x24", 24, 80, THREE, "delete 4,2"},
+        Window_case{"a_move_typed_80x24", 24, 80, THREE, "moveright 9,2+5"},
+        Window_case{"a_refusal_typed_80x24", 24, 80, THREE, "create 0,1+3,3"},
+        Window_case{"a_refused_turn_80x24", 24, 80, Joined(THREE, {"moveleft 4,9+40"}), ""},
+        Window_case{"help_on_an_empty_world_80x21", 21, 80, {"help"}, ""},
+        Window_case{"help_over_the_world_80x24", 24, 80, Joined(STACK, {"help"}), ""},
+        Window_case{"a_tall_stack_80x24", 24, 80, STACK, ""},
+        Window_case{"a_tall_stack_typed_80x24", 24, 80, STACK, "create 32,22+8,4"},
+        Window_case{"a_tall_stack_80x16", 16, 80, STACK, ""},
+        Window_case{"a_tall_stack_paged_up_80x16", 16, 80, STACK, "", 5},
+        Window_case{"a_long_log_80x24",
+                    24,
+                    80,
+                    {"create 1,1+3,3", "create 2,2+3,3", "delete 70,1", "moveright 1,1+80",
+                     "create 5,1+3,3", "create 9,1+3,3", "bogus", "create 1,1+2,3"},
+                    ""},
+        Window_case{"three_100x30", 30, 100, THREE, ""},
+        Window_case{"three_60x20", 20, 60, THREE, "create 70,1+3,3"},
+        Window_case{"three_200x50", 50, 200, THREE, ""},
+        Window_case{"too_small_39x11", 11, 39, THREE, ""}),
+    Row_name<Window_case>);
+
+} // namespace

@@ -1,0 +1,130 @@
+/*
+** The preview of a line typed before Enter, against the README's world of
+** three rectangles: which cells of the world it marks and with which
+** characters, and what the row above the line says.
+*/
+#include "scene.h"
+
+#include "row_name.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Marks {
+    const char *name;
+    std::string typed;
+    int marked; // how many cells are marked
+    // "x,y=c": marked cells and the characters they show, row by row from the floor
+    std::vector<std::string> cells;
+    std::string hint; // what the row above the line says
+};
+
+void PrintTo(const Marks &row, std::ostream *out) {
+    *out << testing::PrintToString(row.typed);
+}
+
+class Preview_marks : public testing::TestWithParam<Marks> {};
+
+TEST_P(Preview_marks, MarkTheCellsTheLineChangesAndSayWhatItDoes) {
+    const Marks &row = GetParam();
+    Test_scene test;
+    Open_test_scene(&test, true);
+    for (const char *line : {"create 3,1+5,4", "create 8,10+4,3", "create 4,9+3,3"}) {
+        Play(&test, line);
+    }
+    Draw(&test, 24, 80, row.typed);
+    int marked = 0;
+    std::vector<std::string> cells;
+    for (int y = 1; y <= WORLD_ROWS; ++y) {
+        for (int x = 0; x < WORLD_COLUMNS; ++x) {
+            std::int32_t cell = test.scene.matrix.cells[y - 1][x];
+            Look look = Look_of_cell(cell);
+            Preview_cell(&test.scene.preview, x, y, &cell, &look);
+            if (look != LOOK_GHOST) {
+                continue;
+            }
+            ++marked;
+            const std::string name = std::to_string(x + 1) + "," + std::to_string(y) + "=";
+            for (const std::string &wanted : row.cells) {
+                if (wanted.rfind(name, 0) == 0) {
+                    cells.push_back(name + Preview_character(&test.scene.preview, cell));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(marked, row.marked);
+    EXPECT_EQ(cells, row.cells);
+    const Screen_line &hint = test.scene.preview.hint;
+    EXPECT_EQ(std::string(hint.text, static_cast<std::size_t>(hint.size)), row.hint);
+    Close_test_scene(&test);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Preview_marks,
+    testing::Values(
+        Marks{"a_creation",
+              "create 30,1+12,3",
+              36,
+              {"30,1=X", "31,2=?", "32,2=+"},
+              "lands at rows 1-3, columns 30-41"},
+        Marks{"a_creation_that_lands_on_one",
+              "create 4,20+3,3",
+              10,
+              {"4,8=X", "5,9=?"},
+              "lands at rows 8-10, columns 4-6"},
+        // Rectangle 6 falls into the place of 1: what is removed shows
+        // where nothing lands, 6 where it will be, its old place empty.
+        Marks{"a_delete_of_one_that_holds_one_up",
+              "delete 4,2",
+              29,
+              {"3,2=X", "4,2=X", "5,2=6", "5,4=X", "5,6=."},
+              "deletes rectangle 1"},
+        Marks{"a_leading_space", " delete 10,2", 12, {"10,2=+"}, "deletes rectangle 4"},
+        Marks{"a_move_drawn_whole_with_its_old_place",
+              "moveright 9,2+5",
+              24,
+              {"13,1=X", "9,2=.", "14,2=4"},
+              "goes to columns 13-16, rows 1-3"},
+        Marks{"a_move_onto_its_own_place",
+              "moveright 9,2+1",
+              15,
+              {"9,2=X", "10,2=4", "12,2=X"},
+              "goes to columns 9-12, rows 1-3"},
+        Marks{"a_cell_named_alone",
+              "delete 30,2",
+              1,
+              {"30,2=."},
+              "Rectangle not found  (no rectangle there)"},
+        Marks{
+            "a_refusal_marks_its_cell",
+            "moveleft 9,2+5",
+            1,
+            {"9,2=4"},
+            "It's not possible to move the rectangle 4, 5 positions to the left  (in the way: 1)"},
+        Marks{"a_line_cut_short",
+              "create 30,1+1",
+              1,
+              {"30,1=."},
+              "Invalid, the \"l\" value must be a number greater than 2  create x,y+l,h"}),
+    Row_name<Marks>);
+
+// The row above the line holds the editor's hint alone, where it is shown.
+TEST(Preview, AnEditorsHintTakesTheRowAboveTheLineWhole) {
+    Test_scene test;
+    Open_test_scene(&test, false);
+    Play(&test, "create 3,1+5,4");
+    Look look = LOOK_PLAIN;
+    const char hint[] = "(to leave: exit, Ctrl-D, or Ctrl-C again)";
+    Add_to_line(&test.scene.hint, hint, hint + sizeof hint - 1, &look);
+    test.scene.hint_shown = true;
+    Draw(&test, 24, 80, "create 3,1+5,4");
+    EXPECT_EQ(Grid_text(test.grid)[22], hint);
+    Close_test_scene(&test);
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+/*
+** The tests' scenes: turns played through the reader and the world as the
+** program plays them, their messages logged as the screen logs them.
+*/
+#include "scene.h"
+
+#include "capture.h"
+
+#include "aux.h"
+#include "command_reader.h"
+#include "commands.h"
+#include "draw_rectangle.h"
+#include "output.h"
+#include "save_rectangle_coordinates.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+static const char PROMPT_SHOWN[] =
+    "\n\nYour command (or \"exit\" to leave and \"help\" for a user manual): ";
+
+void Open_test_scene(Test_scene *test, bool colours) {
+    test->scene = Screen_scene{};
+    test->scene.list = &test->list;
+    test->scene.colours = colours;
+    test->scene.prompt = PROMPT_SHOWN;
+    test->grid = Grid{};
+    test->grid.colours = colours;
+    std::strcpy(test->grid.strings.clear_line, "\033[K");
+    Forget_played_world();
+}
+
+void Close_test_scene(Test_scene *test) {
+    test->list = Free_all_rect(test->list);
+    Free_grid(&test->grid);
+}
+
+void Play(Test_scene *test, const std::string &line) {
+    std::string text = line;
+    Str_to_lower(text.data());
+    const std::string said = Output_of([&] {
+        Coordinate command{};
+        if (Command_verify(text.data(), &command) != 0) {
+            return;
+        }
+        const Command *word = Command_of_word(text.data(), std::strlen(text.data()));
+        if (word != nullptr && word->kind == COMMAND_HELP) {
+            Put_text("\nList of commands:\n");
+            Print_commands();
+        } else if (word == nullptr || word->kind != COMMAND_EXIT) {
+            bool changed = false;
+            test->list = Play_command(test->list, &command, &changed);
+        }
+    });
+    Screen_line command{};
+    Look look = LOOK_PLAIN;
+    const std::string shown = "> " + line;
+    Add_to_line(&command, shown.data(), shown.data() + shown.size(), &look);
+    Log_turn(&test->scene.log, &command, said.data(), said.size());
+}
+
+void Draw(Test_scene *test, int rows, int columns, const std::string &typed) {
+    if (test->grid.rows != rows || test->grid.columns != columns) {
+        ASSERT_TRUE(Size_grid(&test->grid, rows, columns));
+    }
+    Screen_scene *scene = &test->scene;
+    Make_scene_world(scene);
+    Clear_preview(&scene->preview);
+    const Layout layout = Lay_out(scene, rows, columns);
+    scene->over_the_world = Turn_overflows(scene, layout, columns);
+    if (!typed.empty()) {
+        // A key ends what shows until the next key, as the screen does.
+        scene->over_the_world = false;
+        Preview_line(&scene->preview, typed.data(), typed.size(), test->list);
+    }
+    Draw_scene(scene, &test->grid);
+}
+
+std::vector<std::string> Grid_text(const Grid &grid) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < grid.rows; ++row) {
+        std::string text;
+        for (int column = 0; column < grid.columns; ++column) {
+            text += grid.wanted[row * grid.columns + column].character;
+        }
+        text.erase(text.find_last_not_of(' ') + 1);
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+std::string Grid_looks(const Grid &grid, int row) {
+    // p plain, d dim, b bold, 0-9 an id's colour, r refusal, w warning,
+    // s status, g ghost.
+    static const char LETTERS[LOOK_COUNT + 1] = "pdb0123456789rwsg";
+    std::string looks;
+    for (int column = 0; column < grid.columns; ++column) {
+        const Cell cell = grid.wanted[row * grid.columns + column];
+        looks += cell.character == ' ' && cell.look == LOOK_PLAIN ? ' ' : LETTERS[cell.look];
+    }
+    looks.erase(looks.find_last_not_of(' ') + 1);
+    return looks;
+}
