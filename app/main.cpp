@@ -124,7 +124,13 @@ int main(int argc, char *argv[]) {
             // The window may have changed since the last picture.
             Set_picture_style(Style_for_window(Output_window_columns(), world.colours));
         }
-        world.list = Apply_command(world.list, command, &world.matrix);
+        if (on_screen) {
+            // The screen draws the world itself, in place, before the next line.
+            bool changed = false;
+            world.list = Play_command(world.list, command, &changed);
+        } else {
+            world.list = Apply_command(world.list, command, &world.matrix);
+        }
     }
     Free_command_record(command);
     Close_screen(&screen);

@@ -25,7 +25,7 @@ void Open_console(Console *console, int fd) {
     console->line_break_due = false;
     console->editing = false;
     console->again = {nullptr, nullptr, "", 0};
-    console->screen = {{nullptr, nullptr, nullptr}, "", false};
+    console->screen = {nullptr, ""};
 }
 
 bool Console_for_a_person(const Console *console) {
@@ -71,15 +71,14 @@ void Console_on_draw_again(Console *console, void (*draw)(void *context), void *
     Set_line_draw_again(Draw_again, console);
 }
 
-void Console_on_screen(Console *console, const Console_screen *screen) {
+void Console_on_screen(Console *console, const Event_receiver *screen) {
     if (console->editing) {
-        console->screen.hooks = *screen;
-        console->screen.on = true;
+        console->screen.receiver = screen;
     }
 }
 
 void Console_prompt(Console *console, std::string_view prompt) {
-    if (console->screen.on) {
+    if (console->screen.receiver != nullptr) {
         console->screen.prompt = prompt.data();
         return;
     }
@@ -147,9 +146,8 @@ static ssize_t Edited_bytes(Console *console, const char **bytes) {
         if (text == nullptr) {
             return size;
         }
-        if (console->screen.on) {
-            const Console_screen &screen = console->screen.hooks;
-            screen.line_read(screen.context, text, size);
+        if (size >= 0) {
+            Tell(console->screen.receiver, EVENT_LINE_READ, text, static_cast<std::size_t>(size));
         }
         if (size > 0) {
             console->line_break_due = true;
@@ -172,9 +170,8 @@ int Console_refill(Console *console) {
         return EOF;
     }
     // About to wait for a line: the screen shows the turn first.
-    if (console->screen.on && !console->line_break_due) {
-        const Console_screen &screen = console->screen.hooks;
-        screen.before_line(screen.context, console->screen.prompt);
+    if (!console->line_break_due) {
+        Tell(console->screen.receiver, EVENT_BEFORE_LINE, console->screen.prompt);
     }
     // About to wait for input: what was printed must be seen first.
     const int write_error = Flush_output();

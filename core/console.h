@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "events.h"
+
 enum Console_state {
     CONSOLE_OPEN,
     CONSOLE_ENDED,        // the input has ended; nothing reads again
@@ -15,17 +17,6 @@ enum Console_state {
 };
 
 inline constexpr std::size_t CONSOLE_BLOCK_SIZE = 1 << 16;
-
-// What a screen does around each edited line; the functions are the
-// caller's and get `context`.
-struct Console_screen {
-    // Just before the wait for a line: the screen shows the turn, and the
-    // prompt's text, which the console printed none of.
-    void (*before_line)(void *context, const char *prompt);
-    // The line read, `size` bytes at `text`, without its line break.
-    void (*line_read)(void *context, const char *text, long size);
-    void *context;
-};
 
 // Where the lines come from. Bytes are handed out from [next, end); when
 // they run out, the console reads the next block, or the next edited line,
@@ -50,9 +41,8 @@ struct Console {
     } again;
     // A screen that shows the turns around each edited line, or none.
     struct {
-        Console_screen hooks;
-        const char *prompt; // the prompt last printed, its text whole
-        bool on;
+        const Event_receiver *receiver; // told of each line read and the wait before it
+        const char *prompt;             // the prompt last printed, its text whole
     } screen;
     char block[CONSOLE_BLOCK_SIZE];
 };
@@ -74,10 +64,11 @@ bool Console_edit_lines(Console *console);
 // line typed. `console` and `context` must last while lines are edited.
 void Console_on_draw_again(Console *console, void (*draw)(void *context), void *context);
 
-// Hands each edited line, and the wait before it, to `screen` (copied), and
-// prints no prompt: the screen shows it. Nothing for a console that does not
-// edit lines.
-void Console_on_screen(Console *console, const Console_screen *screen);
+// Tells `screen`, which must last, of each edited line read
+// (EVENT_LINE_READ) and of the wait before it (EVENT_BEFORE_LINE, with the
+// prompt), and prints no prompt: the screen shows it. Nothing for a console
+// that does not edit lines.
+void Console_on_screen(Console *console, const Event_receiver *screen);
 
 // Returns the width in columns of the terminal at standard output, or 0 when
 // there is none or it does not say.

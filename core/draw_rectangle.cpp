@@ -358,9 +358,6 @@ Rect *Apply_command(Rect *head, const Coordinate *command, Matrix *matrix) {
     if (Picture_is_plain() && Print_played_picture(head, changed)) {
         return head;
     }
-    if (Picture_drawn_elsewhere()) {
-        return head;
-    }
     // Drawn through the matrix: the picture kept no longer shows the world.
     Forget_played_world();
     Initialize_matrix(matrix);

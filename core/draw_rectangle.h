@@ -47,6 +47,5 @@ Rect *Play_command(Rect *head, const Coordinate *command, bool *changed);
 // lets the world settle, and prints the picture. Returns the new head. A
 // command that changes nothing prints the picture of the turn before again
 // without looking at the list, so between two turns the list may change only
-// through them, or Forget_played_world must be called. Where a screen draws
-// the world (Picture_drawn_elsewhere), the matrix is left as it is.
+// through them, or Forget_played_world must be called.
 Rect *Apply_command(Rect *head, const Coordinate *command, Matrix *matrix);

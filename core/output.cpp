@@ -35,7 +35,8 @@ static struct {
     std::uint64_t sends; // sends done; a kept piece's ticket is the send that carries it
     int error;           // errno of the first write that failed, else 0
     // Where what is put goes instead, when something takes it.
-    Output_sink sink;
+    const Event_receiver *receiver; // a screen that takes what is put, or null
+    Output_held *held;              // a trial holding back what is put, or null
 } out;
 
 // Writes `count` pieces whole, again after an interrupted or partial write.
@@ -91,12 +92,28 @@ static bool Send_has_room(std::size_t size) {
     return out.waiting + size <= out.send_size;
 }
 
+// Hands what is put to a hold or a receiver, if there is one; returns
+// whether one took it.
+static bool Taken_elsewhere(const char *bytes, std::size_t size) {
+    if (out.held != nullptr) {
+        Output_held &held = *out.held;
+        const std::size_t taken = size < held.room - held.size ? size : held.room - held.size;
+        std::memcpy(held.bytes + held.size, bytes, taken);
+        held.size += taken;
+        return true;
+    }
+    if (out.receiver != nullptr) {
+        Tell(out.receiver, EVENT_SAID, bytes, size);
+        return true;
+    }
+    return false;
+}
+
 void Put_output(const char *bytes, std::size_t size) {
     if (size == 0) {
         return;
     }
-    if (out.sink.take != nullptr) {
-        out.sink.take(out.sink.context, bytes, size);
+    if (Taken_elsewhere(bytes, size)) {
         return;
     }
     if (size > BLOCK_SIZE - out.used || !Send_has_room(size)) {
@@ -132,9 +149,8 @@ void Put_text(const char *text) {
 }
 
 std::uint64_t Put_kept(const char *bytes, std::size_t size) {
-    if (out.sink.take != nullptr) {
+    if (Taken_elsewhere(bytes, size)) {
         // Taken at once: its bytes are free again as soon as this returns.
-        out.sink.take(out.sink.context, bytes, size);
         return out.sends;
     }
     if (out.count == MOST_PIECES || !Send_has_room(size)) {
@@ -153,11 +169,17 @@ int Output_error() {
     return out.error;
 }
 
-Output_sink Set_output_sink(Output_sink sink) {
-    if (out.sink.take == nullptr) {
+void Set_output_receiver(const Event_receiver *receiver) {
+    if (out.receiver == nullptr) {
         Send_output();
     }
-    const Output_sink before = out.sink;
-    out.sink = sink;
-    return before;
+    out.receiver = receiver;
+}
+
+void Hold_output(Output_held *held) {
+    out.held = held;
+}
+
+void Stop_holding_output() {
+    out.held = nullptr;
 }

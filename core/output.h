@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "events.h"
+
 // Puts `size` bytes at `bytes` after all that was put before; they are
 // copied, so the caller may change them at once.
 void Put_output(const char *bytes, std::size_t size);
@@ -29,15 +31,24 @@ int Send_output();
 // The errno of the first write to standard output that failed, else 0.
 int Output_error();
 
-// Where what is put goes instead of standard output: `take(context, bytes,
-// size)` at once, for a screen that lays out what a turn says, or a trial
-// of a turn that holds it back. A null `take`: standard output.
-struct Output_sink {
-    void (*take)(void *context, const char *bytes, std::size_t size);
-    void *context;
+// Makes what is put from now on go to `receiver` at once, as EVENT_SAID
+// events, instead of standard output: a screen lays out what a turn says.
+// Null: standard output again. Going from standard output to a receiver,
+// what waits to be sent is sent first. The receiver must last while it is
+// set.
+void Set_output_receiver(const Event_receiver *receiver);
+
+// What is held back instead of put: up to `room` bytes at `bytes`, of which
+// `size` are used; what does not fit is dropped.
+struct Output_held {
+    char *bytes;
+    std::size_t room;
+    std::size_t size;
 };
 
-// Makes `sink` take what is put from now on, and returns the sink before
-// it. Going from standard output to a sink, what waits to be sent is sent
-// first. The sink's context must last while it is used.
-Output_sink Set_output_sink(Output_sink sink);
+// Holds back what is put from now on in `held` (which must last), until
+// Stop_holding_output: a trial of a turn says nothing. Holds do not nest.
+void Hold_output(Output_held *held);
+
+// Ends the hold; what is put goes where it went before.
+void Stop_holding_output();

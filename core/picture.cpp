@@ -229,17 +229,10 @@ static void Draw_styled(const Matrix *matrix) {
 bool Picture_is_plain() {
     const Picture_style &style = drawing.style;
     return !style.colours && !style.narrow && !style.row_numbers && !style.column_ruler &&
-           style.shown_columns == WORLD_COLUMNS && !style.drawn_elsewhere;
-}
-
-bool Picture_drawn_elsewhere() {
-    return drawing.style.drawn_elsewhere;
+           style.shown_columns == WORLD_COLUMNS;
 }
 
 void Print_matrix_picture(const Matrix *matrix) {
-    if (drawing.style.drawn_elsewhere) {
-        return;
-    }
     if (!Picture_is_plain()) {
         Draw_styled(matrix);
         return;

@@ -26,8 +26,6 @@ struct Picture_style {
     // only in a window too narrow even for the narrow form, where a line
     // under the picture says how many are hidden.
     int shown_columns = WORLD_COLUMNS;
-    // A screen draws the world itself, in place: a turn prints no picture.
-    bool drawn_elsewhere = false;
 };
 
 // The character that shows a cell of the matrix.
@@ -79,9 +77,6 @@ inline constexpr std::int32_t Label_row(std::int32_t y, std::int32_t h) {
 
 // Returns whether the style set is the plain wide one, which pipes and files get.
 bool Picture_is_plain();
-
-// Returns whether the style set leaves the world to a screen that draws it.
-bool Picture_drawn_elsewhere();
 
 // Prints the picture of the matrix in the style set, as one piece of the
 // output. It is put together in a block of the module's own, so this is not

@@ -1,7 +1,7 @@
 /*
 ** The trial: the line read as the reader reads it (line_reading), an
 ** accepted command played by Play_command on a copy of the list, with the
-** output's sink holding back what the world says; then the sink put back.
+** output holding back what the world says.
 */
 #include "trial.h"
 
@@ -13,9 +13,8 @@
 
 #include <cstring>
 
-// The trial's sink: what the turn says, kept up to the room there is.
-static void Hold_back(void *context, const char *bytes, std::size_t size) {
-    Trial *trial = static_cast<Trial *>(context);
+// Keeps what the reader would say of a refused line, as the turn says it.
+static void Keep_said(Trial *trial, const char *bytes, std::size_t size) {
     const std::size_t room = sizeof trial->said - trial->said_size;
     const std::size_t taken = size < room ? size : room;
     std::memcpy(trial->said + trial->said_size, bytes, taken);
@@ -76,10 +75,10 @@ void Try_line(const char *line, std::size_t size, const Rect *head, Trial *trial
     trial->command = reading.coordinate;
     if (reading.verdict == LINE_BEGUN || reading.verdict == LINE_WRONG) {
         // What the reader prints: the refusal, and the help after an unknown word.
-        Hold_back(trial, Refusal_message(reading.refusal).data(),
-                  Refusal_message(reading.refusal).size());
+        const std::string_view message = Refusal_message(reading.refusal);
+        Keep_said(trial, message.data(), message.size());
         if (reading.refusal == REFUSED_UNKNOWN_WORD) {
-            Hold_back(trial, Help_text(), std::strlen(Help_text()));
+            Keep_said(trial, Help_text(), std::strlen(Help_text()));
         }
         trial->verdict = TRIAL_REFUSED;
         return;
@@ -90,10 +89,12 @@ void Try_line(const char *line, std::size_t size, const Rect *head, Trial *trial
     }
     // The world's own refusals and warnings are held back as the turn says them.
     const long failures_before = Failed_allocations();
-    const Output_sink before = Set_output_sink({Hold_back, trial});
+    Output_held held = {trial->said, sizeof trial->said, 0};
+    Hold_output(&held);
     trial->verdict = TRIAL_PLAYED;
     Play_on_a_copy(head, trial);
-    Set_output_sink(before);
+    Stop_holding_output();
+    trial->said_size = held.size;
     // A trial that could not get memory shows nothing; the turn itself will
     // say what it lacked.
     if (Failed_allocations() != failures_before) {

@@ -195,9 +195,8 @@ static void Paint_in_place(Screen *screen) {
 
 // ---- What the program and the editor hand the screen ----
 
-// The output's sink: what the turn says, kept up to the room there is.
-static void Take_said(void *context, const char *bytes, std::size_t size) {
-    Screen *screen = static_cast<Screen *>(context);
+// What the turn says, kept up to the room there is.
+static void Keep_said(Screen *screen, const char *bytes, std::size_t size) {
     Screen_said &said = screen->said;
     const std::size_t room = sizeof said.bytes - said.size;
     const std::size_t taken = size < room ? size : room;
@@ -205,9 +204,8 @@ static void Take_said(void *context, const char *bytes, std::size_t size) {
     said.size += taken;
 }
 
-static void On_line_read(void *context, const char *text, long size) {
-    Screen *screen = static_cast<Screen *>(context);
-    if (size <= 0) {
+static void On_line_read(Screen *screen, const char *text, std::size_t size) {
+    if (size == 0) {
         return;
     }
     Screen_line &command = screen->command;
@@ -218,8 +216,7 @@ static void On_line_read(void *context, const char *text, long size) {
     screen->command_due = true;
 }
 
-static void Before_line(void *context, const char *prompt) {
-    Screen *screen = static_cast<Screen *>(context);
+static void Before_line(Screen *screen, const char *prompt) {
     screen->scene.prompt = prompt;
     if (screen->command_due || screen->said.size > 0) {
         Log_turn(&screen->scene.log, screen->command_due ? &screen->command : nullptr,
@@ -250,38 +247,29 @@ static void Before_line(void *context, const char *prompt) {
     Paint_for_a_line(screen, resized);
 }
 
-static void On_editor_paint(void *context, Line_screen_event event) {
-    Screen *screen = static_cast<Screen *>(context);
-    switch (event) {
-    case LINE_SCREEN_KEY:
+// A key, or a paint of everything for Ctrl-L, a resize or a continue.
+static void On_editor_paint(Screen *screen, Event_kind event) {
+    if (event == EVENT_KEY) {
         if (screen->scene.hint_shown || screen->scene.over_the_world) {
             screen->scene.hint_shown = false;
             screen->scene.over_the_world = false;
             Paint_in_place(screen);
         }
         return;
-    case LINE_SCREEN_SCROLLED:
-        Forget_row(&screen->grid, screen->grid.rows - 2);
-        screen->typed.size = 0;
-        return;
-    case LINE_SCREEN_CONTINUED:
-        screen->entered = false;
-        [[fallthrough]];
-    case LINE_SCREEN_AGAIN:
-    case LINE_SCREEN_RESIZED:
-        // readline draws the line anew after this, plainly.
-        screen->typed.size = 0;
-        screen->scene.hint_shown = false;
-        Enter(screen);
-        screen->painted = false;
-        Paint_whole(screen);
-        std::fflush(stdout);
-        return;
     }
+    if (event == EVENT_CONTINUED) {
+        screen->entered = false;
+    }
+    // readline draws the line anew after this, plainly.
+    screen->typed.size = 0;
+    screen->scene.hint_shown = false;
+    Enter(screen);
+    screen->painted = false;
+    Paint_whole(screen);
+    std::fflush(stdout);
 }
 
-static void On_editor_show(void *context, const char *text) {
-    Screen *screen = static_cast<Screen *>(context);
+static void On_editor_show(Screen *screen, const char *text) {
     screen->scene.hint.size = 0;
     Look look = LOOK_PLAIN;
     Add_to_line(&screen->scene.hint, text, text + std::strlen(text), &look);
@@ -354,21 +342,53 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
     typed.size = size;
 }
 
-static void On_line_shown(void *context, const char *text, int size) {
-    Screen *screen = static_cast<Screen *>(context);
-    const auto length = static_cast<std::size_t>(size > 0 ? size : 0);
-    if (Preview_line(&screen->scene.preview, text, length, *screen->scene.list)) {
+static void On_line_shown(Screen *screen, const char *text, std::size_t size) {
+    if (Preview_line(&screen->scene.preview, text, size, *screen->scene.list)) {
         Paint_in_place(screen);
     }
-    Colour_the_line(screen, text, length);
+    Colour_the_line(screen, text, size);
 }
 
-static void On_editor_page(void *context, int pages) {
-    Screen *screen = static_cast<Screen *>(context);
+static void On_editor_page(Screen *screen, int pages) {
     const Layout layout = Lay_out(&screen->scene, screen->grid.rows, screen->grid.columns);
     const int page = layout.shown > 1 ? layout.shown - 1 : 1;
     screen->scene.view_offset += pages * page;
     Paint_in_place(screen);
+}
+
+// Everything the program, the console and the editor tell the screen.
+static void On_event(void *context, const Event &event) {
+    Screen *screen = static_cast<Screen *>(context);
+    switch (event.kind) {
+    case EVENT_SAID:
+        Keep_said(screen, event.text, event.size);
+        return;
+    case EVENT_BEFORE_LINE:
+        Before_line(screen, event.text);
+        return;
+    case EVENT_LINE_READ:
+        On_line_read(screen, event.text, event.size);
+        return;
+    case EVENT_LINE_SHOWN:
+        On_line_shown(screen, event.text, event.size);
+        return;
+    case EVENT_HINT:
+        On_editor_show(screen, event.text);
+        return;
+    case EVENT_PAGE:
+        On_editor_page(screen, event.number);
+        return;
+    case EVENT_SCROLLED:
+        Forget_row(&screen->grid, screen->grid.rows - 2);
+        screen->typed.size = 0;
+        return;
+    case EVENT_KEY:
+    case EVENT_AGAIN:
+    case EVENT_RESIZED:
+    case EVENT_CONTINUED:
+        On_editor_paint(screen, event.kind);
+        return;
+    }
 }
 
 // ---- Opening and closing ----
@@ -396,12 +416,9 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
         Free_grid(&screen->grid);
         return false;
     }
-    Picture_style style = Style_for_window(columns, colours);
-    style.drawn_elsewhere = true;
-    Set_picture_style(style);
-    Set_output_sink({Take_said, screen});
-    const Console_screen console_hooks = {Before_line, On_line_read, screen};
-    Console_on_screen(console, &console_hooks);
+    screen->receiver = {On_event, screen};
+    Set_output_receiver(&screen->receiver);
+    Console_on_screen(console, &screen->receiver);
     // What the editor told as it opened went to the screen the shell shows:
     // it is told again among the messages.
     if (const char *told = Line_editor_told(); told != nullptr) {
@@ -410,8 +427,7 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
         Add_to_line(line, told, told + std::strlen(told), &look);
         screen->scene.log.last_turn = 1;
     }
-    screen->editor_hooks = {On_editor_paint, On_editor_show, On_editor_page, On_line_shown, screen};
-    Set_line_screen(&screen->editor_hooks);
+    Set_line_screen(&screen->receiver);
     Set_line_prompt(SHORT_PROMPT);
     return true;
 }
@@ -431,7 +447,7 @@ void Close_screen(Screen *screen) {
     }
     // What went through stdio leaves before the output's lines.
     std::fflush(stdout);
-    Set_output_sink({nullptr, nullptr});
+    Set_output_receiver(nullptr);
     // The last world and what its turn said, as the lines would show them.
     int rows = 0;
     int columns = screen->grid.columns;

@@ -57,7 +57,8 @@ struct Screen {
         Look looks[TRIAL_LINE_SIZE];
         std::size_t size;
     } typed;
-    Line_screen editor_hooks;
+    // How the program, the console and the editor tell the screen what happens.
+    Event_receiver receiver;
 };
 
 // Opens the screen on `console`, which edits lines at a person's terminal,

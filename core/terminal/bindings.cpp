@@ -23,9 +23,9 @@ static int Cancel_line(int, int key) {
         rl_redisplay();
         editor.ctrl_c.cancelled = true;
         const int done = rl_newline(1, key);
-        const Line_screen *screen = editor.screen.hooks;
+        const Event_receiver *screen = editor.screen.hooks;
         if (screen != nullptr) {
-            screen->paint(screen->context, LINE_SCREEN_SCROLLED);
+            Tell(screen, EVENT_SCROLLED);
         }
         return done;
     }
@@ -97,9 +97,9 @@ static int Skip_key_sequence(int, int) {
 // PgUp and PgDn: the screen's view of the world moves by a page, where
 // there is a screen.
 static int Page(int pages) {
-    const Line_screen *screen = editor.screen.hooks;
+    const Event_receiver *screen = editor.screen.hooks;
     if (screen != nullptr) {
-        screen->page(screen->context, pages);
+        Tell(screen, EVENT_PAGE, nullptr, 0, pages);
     }
     return 0;
 }
@@ -269,10 +269,10 @@ static int Delete_or_list(int count, int key) {
 // Ctrl-L: clears the screen and shows the world again, then the prompt and
 // the line being typed.
 static int Clear_and_draw_again(int count, int key) {
-    const Line_screen *screen = editor.screen.hooks;
+    const Event_receiver *screen = editor.screen.hooks;
     if (screen != nullptr) {
         std::fflush(rl_outstream);
-        screen->paint(screen->context, LINE_SCREEN_AGAIN);
+        Tell(screen, EVENT_AGAIN);
         rl_on_new_line();
         rl_forced_update_display();
         return 0;

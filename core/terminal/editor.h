@@ -116,7 +116,7 @@ struct Editor {
     // writes to leave it, which a signal handler reads: its size is set
     // to 0 while the bytes change.
     struct {
-        const Line_screen *hooks;
+        const Event_receiver *hooks;
         char exit_bytes[LINE_SCREEN_EXIT_SIZE];
         volatile std::sig_atomic_t exit_size;
     } screen;

@@ -68,7 +68,7 @@ static void Act_on_signals() {
     if ((noted.continued == 0 && noted.window_changed == 0) || !In_foreground()) {
         return;
     }
-    const Line_screen *screen = editor.screen.hooks;
+    const Event_receiver *screen = editor.screen.hooks;
     if (noted.continued != 0) {
         noted.continued = 0;
         noted.window_changed = 0;
@@ -77,7 +77,7 @@ static void Act_on_signals() {
         if (screen != nullptr) {
             // The screen is entered again and painted whole, the line on it.
             noted.stop_seen = 0;
-            screen->paint(screen->context, LINE_SCREEN_CONTINUED);
+            Tell(screen, EVENT_CONTINUED);
             rl_on_new_line();
             rl_forced_update_display();
             return;
@@ -92,7 +92,7 @@ static void Act_on_signals() {
     noted.window_changed = 0;
     if (screen != nullptr) {
         Fit_prompt_and_screen();
-        screen->paint(screen->context, LINE_SCREEN_RESIZED);
+        Tell(screen, EVENT_RESIZED);
         rl_on_new_line();
         rl_forced_update_display();
         return;
@@ -105,9 +105,9 @@ static void Act_on_signals() {
 // Writes `text` on a line of its own under the line being edited, which
 // readline then draws again.
 void Show_under_the_line(const char *text) {
-    const Line_screen *screen = editor.screen.hooks;
+    const Event_receiver *screen = editor.screen.hooks;
     if (screen != nullptr) {
-        screen->show(screen->context, text);
+        Tell(screen, EVENT_HINT, text);
         return;
     }
     rl_crlf();
@@ -415,9 +415,9 @@ int Read_key(FILE *) {
         }
         const int key = Next_byte();
         // What the screen shows until a key goes now.
-        const Line_screen *screen = editor.screen.hooks;
+        const Event_receiver *screen = editor.screen.hooks;
         if (screen != nullptr && key != EOF) {
-            screen->paint(screen->context, LINE_SCREEN_KEY);
+            Tell(screen, EVENT_KEY);
         }
         if (key == INTERRUPT) {
             const int cancel = Ctrl_c_key(true);

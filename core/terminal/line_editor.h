@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+#include "events.h"
+
 // Opens line editing on the terminal at standard input and output, with the
 // program's key bindings under the user's own readline settings. From now
 // until Close_line_editor, a signal that ends or stops the program gives
@@ -63,39 +65,16 @@ const char *Edit_line(long *size);
 
 // ---- A screen around the line ----
 
-// What makes a screen paint from inside the editor.
-enum Line_screen_event {
-    LINE_SCREEN_KEY,       // a key came: what was shown until the next key goes
-    LINE_SCREEN_AGAIN,     // Ctrl-L: everything anew
-    LINE_SCREEN_RESIZED,   // the window changed its size
-    LINE_SCREEN_CONTINUED, // the program goes on after a stop
-    LINE_SCREEN_SCROLLED,  // a cancelled line ended with a line break, which scrolled
-};
-
-// A screen that holds the whole game around the line being edited, which
-// the editor keeps on one row at the bottom. The functions are the caller's
-// and get `context`.
-struct Line_screen {
-    // Paints for `event`. For a key it paints only what must go, if
-    // anything, and leaves the cursor where it was; for the others it
-    // paints everything and leaves the cursor at the start of the line's
-    // row, where the editor then draws the prompt and the line again.
-    void (*paint)(void *context, Line_screen_event event);
-    // Shows a hint or a list of the editor's (Tab's, Ctrl-C's) until the
-    // next key, leaving the cursor where it was.
-    void (*show)(void *context, const char *text);
-    // PgUp (1) and PgDn (-1): the view of the world moves by a page.
-    void (*page)(void *context, int pages);
-    // After each redisplay of the line: the `size` bytes at `text` (null
-    // inside a search, whose line is not the one typed), cursor kept.
-    void (*line_shown)(void *context, const char *text, int size);
-    void *context;
-};
-
 // Makes the open editor keep its line on one row, scrolled sideways rather
-// than wrapped, and send its hints, resizes, continues and Ctrl-L to
-// `screen`, which must last; null turns that off. Nothing is printed.
-void Set_line_screen(const Line_screen *screen);
+// than wrapped, and tell `screen`, which must last, of what happens while a
+// line is edited: each key, each redisplay of the line (EVENT_LINE_SHOWN),
+// its hints and lists, PgUp and PgDn, Ctrl-L, resizes, continues and a
+// cancelled line's scroll. For EVENT_KEY and EVENT_HINT the screen paints
+// what must go, the cursor kept where it is; for the others that paint it
+// paints everything and leaves the cursor at the start of the line's row,
+// where the editor then draws the prompt and the line again. Null turns
+// that off. Nothing is printed.
+void Set_line_screen(const Event_receiver *screen);
 
 // The most bytes a way out writes for a screen.
 inline constexpr std::size_t LINE_SCREEN_EXIT_SIZE = 160;

@@ -32,7 +32,7 @@ void Set_line_dim_hints(bool) {}
 
 void Set_line_words(const Line_words *) {}
 
-void Set_line_screen(const Line_screen *) {}
+void Set_line_screen(const Event_receiver *) {}
 
 void Set_line_screen_exit(const char *, std::size_t) {}
 

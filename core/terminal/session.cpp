@@ -180,15 +180,15 @@ void Set_line_words(const Line_words *words) {
 // readline's redisplay, then the screen's look at the line shown.
 static void Redisplay_on_the_screen() {
     rl_redisplay();
-    const Line_screen *screen = editor.screen.hooks;
+    const Event_receiver *screen = editor.screen.hooks;
     if (screen != nullptr) {
         const bool searching = RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH) != 0;
-        screen->line_shown(screen->context, searching ? nullptr : rl_line_buffer,
-                           searching ? 0 : rl_end);
+        Tell(screen, EVENT_LINE_SHOWN, searching ? nullptr : rl_line_buffer,
+             searching ? 0 : static_cast<std::size_t>(rl_end));
     }
 }
 
-void Set_line_screen(const Line_screen *screen) {
+void Set_line_screen(const Event_receiver *screen) {
     editor.screen.hooks = screen;
     rl_redisplay_function = screen != nullptr ? Redisplay_on_the_screen : rl_redisplay;
     if (editor.session.open && screen != nullptr) {

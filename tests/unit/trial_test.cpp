@@ -11,7 +11,9 @@
 #include "allocation.h"
 #include "aux.h"
 #include "command_reader.h"
+#include "console.h"
 #include "draw_rectangle.h"
+#include "expected_prompt.h"
 #include "output.h"
 #include "picture.h"
 #include "save_rectangle_coordinates.h"
@@ -81,8 +83,9 @@ std::string Random_line(std::mt19937 &random) {
     }
 }
 
-// The real turn on a copy of `head`, as the reader and Apply_command play
-// it, the picture left out: its verdict, its world after and what it said.
+// The real turn on a copy of `head`: the reader's loop reads the line as
+// the whole input, and the turn plays what it accepts. Its verdict, its
+// world after and what it said, the prompts left out.
 struct Real_turn {
     Trial_verdict verdict = TRIAL_NOTHING;
     std::string world;
@@ -101,37 +104,31 @@ Real_turn Play_for_real(const std::string &line, const Rect *head) {
         *last = node;
         last = &node->next;
     }
-    const Picture_style style = Current_picture_style();
-    Picture_style nobody = style;
-    nobody.drawn_elsewhere = true;
-    Set_picture_style(nobody);
+    static Console console;
+    Console_from_text(&console, line.data(), line.size());
     real.said = Output_of([&] {
-        std::string text = line;
-        std::size_t start = text.find_first_not_of(" \t\r\f\v");
-        if (start == std::string::npos) {
-            return;
-        }
-        text = text.substr(start);
-        std::vector<char> buffer(text.begin(), text.end());
-        buffer.push_back('\0');
-        Str_to_lower(buffer.data());
         Coordinate command{};
-        if (Command_verify(buffer.data(), &command) == 1) {
-            real.verdict = TRIAL_REFUSED;
-            return;
-        }
-        if (std::strcmp(buffer.data(), "exit") == 0 || std::strcmp(buffer.data(), "help") == 0) {
+        if (Read_commands(&console, &command) != 1) {
             return;
         }
         real.verdict = TRIAL_PLAYED;
         const Rect *before = copy;
-        Matrix unused;
-        copy = Apply_command(copy, &command, &unused);
+        bool changed = false;
+        copy = Play_command(copy, &command, &changed);
         if (command.action == ACTION_CREATE && copy != before) {
             copy->id = NEW_RECT_ID; // the id a trial does not draw
         }
     });
-    Set_picture_style(style);
+    for (std::size_t at; (at = real.said.find(PROMPT)) != std::string::npos;) {
+        real.said.erase(at, PROMPT.size());
+    }
+    // The reader answers help itself, and a trial shows nothing for it.
+    if (real.said.rfind("\nList of commands:\n", 0) == 0) {
+        real.said.clear();
+    }
+    if (real.verdict == TRIAL_NOTHING && !real.said.empty()) {
+        real.verdict = TRIAL_REFUSED;
+    }
     real.world = Shapes(copy);
     Free_all_rect(copy);
     return real;
