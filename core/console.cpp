@@ -3,6 +3,7 @@
 ** the flush before every wait, and the report of a fault of either stream.
 */
 #include "console.h"
+#include "window.h"
 
 #include "output.h"
 #include "terminal/line_editor.h"
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 void Open_console(Console *console, int fd) {
@@ -40,11 +40,7 @@ bool Console_edit_lines(Console *console) {
 }
 
 int Output_window_columns() {
-    winsize window{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) != 0) {
-        return 0;
-    }
-    return window.ws_col;
+    return Window_size(STDOUT_FILENO).columns;
 }
 
 void Console_from_text(Console *console, const char *text, std::size_t size) {

@@ -1,64 +1,19 @@
 /*
-** The one reading of a line: the reader's checks, which say why a line is
-** refused without printing it, and what they make of any line, whole or
-** half-typed: its command, where each field lies, which field a refusal is
-** about, and whether the line is accepted, can still become so, or cannot.
-** The reader prints what the checks say; the preview, the colours of the
-** line typed and Tab read the reading, and never the line or the messages.
+** The one reading of a line: what the reader's checks make of any line,
+** whole or half-typed: its command, where each field lies and what it
+** holds, which field a refusal is about, and whether the line is accepted,
+** can still become so, or cannot. The preview, the colours of the line
+** typed and Tab read the reading, and never the line or the messages.
 */
 #pragma once
 
+#include "command_checks.h"
 #include "commands.h"
 #include "rectworld.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-// Why the reader refuses a line: each is one message of its own.
-enum Refusal : std::uint8_t {
-    REFUSED_NOT, // accepted
-    REFUSED_NO_WORD,
-    REFUSED_UNKNOWN_WORD,
-    REFUSED_MISSING_COORDINATES,
-    REFUSED_PLUS_COUNT,
-    REFUSED_FURTHER_WORD,
-    REFUSED_X,
-    REFUSED_MISSING_Y,
-    REFUSED_Y,
-    REFUSED_MORE_ELEMENTS,
-    REFUSED_L,
-    REFUSED_X_AND_L,
-    REFUSED_MISSING_H,
-    REFUSED_H,
-    REFUSED_Y_AND_H,
-    REFUSED_P,
-    REFUSED_SURPLUS,
-    REFUSED_NO_MEMORY, // a long argument word's copy could not be had
-};
-
-// The message that `refusal` prints, with its line breaks, as a literal
-// (it lasts); empty for REFUSED_NOT and REFUSED_NO_WORD, which print none.
-// An unknown word's message is followed by the help text.
-std::string_view Refusal_message(Refusal refusal);
-
-// The checks of the reader, in its order, printing nothing; each cuts up
-// the text it is given, as strtok would.
-// The count of the argument word's '+'-fields for `action`.
-Refusal Check_plus_fields(char *text, char action);
-// The "x,y" before the first '+', written into `command` as they pass.
-Refusal Check_coordinates(char *text, Coordinate *command);
-// The "l,h" or "p" after the first '+', written into `command` as they pass.
-Refusal Check_last_part(char *text, Coordinate *command);
-// A whole lower-cased line: its word, its argument word and every check.
-// Help and exit pass with `command` untouched; the line keeps only its
-// first word.
-Refusal Check_line(char *line, Coordinate *command);
-
-// Reads `text` as the checks do and returns the number its field `field`
-// holds: white space, a sign, digits; 0 for none; the 32-bit range's end
-// for a number beyond it.
-std::int32_t Read_number(const char *field);
 
 enum Line_verdict : std::uint8_t {
     LINE_BLANK,    // nothing but white space

@@ -11,11 +11,11 @@
 #include "output.h"
 #include "picture.h"
 #include "preview.h"
+#include "window.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 // Why the screen is built as it is:
@@ -83,14 +83,13 @@ static void Move_cursor(int row, int column) {
 }
 
 // The window's size at standard output, or false when it does not say.
-static bool Window_size(int *rows, int *columns) {
-    winsize window{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 ||
-        window.ws_col == 0) {
+static bool Output_window(int *rows, int *columns) {
+    const Window window = Window_size(STDOUT_FILENO);
+    if (window.rows == 0 || window.columns == 0) {
         return false;
     }
-    *rows = window.ws_row;
-    *columns = window.ws_col;
+    *rows = window.rows;
+    *columns = window.columns;
     return true;
 }
 
@@ -124,9 +123,9 @@ static void Note_the_way_out(Screen *screen) {
 static bool Fit_window(Screen *screen) {
     int rows = screen->grid.rows;
     int columns = screen->grid.columns;
-    if (!Window_size(&rows, &columns)) {
-        rows = rows > 0 ? rows : 24;
-        columns = columns > 0 ? columns : 80;
+    if (!Output_window(&rows, &columns)) {
+        rows = rows > 0 ? rows : DEFAULT_WINDOW.rows;
+        columns = columns > 0 ? columns : DEFAULT_WINDOW.columns;
     }
     if (rows == screen->grid.rows && columns == screen->grid.columns) {
         return false;
@@ -410,7 +409,7 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
         Copy_string("sc", screen->strings.save, sizeof screen->strings.save) &&
         Copy_string("rc", screen->strings.restore, sizeof screen->strings.restore) &&
         Line_terminal_goto("cm", 0, 0) != nullptr && Line_terminal_goto("cs", 1, 0) != nullptr;
-    if (!strings || !Window_size(&rows, &columns) || rows < SCREEN_FEWEST_ROWS ||
+    if (!strings || !Output_window(&rows, &columns) || rows < SCREEN_FEWEST_ROWS ||
         columns < SCREEN_FEWEST_COLUMNS || !Size_grid(&screen->grid, rows, columns) ||
         screen->grid.rows == 0) {
         Free_grid(&screen->grid);
@@ -451,7 +450,7 @@ void Close_screen(Screen *screen) {
     // The last world and what its turn said, as the lines would show them.
     int rows = 0;
     int columns = screen->grid.columns;
-    Window_size(&rows, &columns);
+    Output_window(&rows, &columns);
     Set_picture_style(Style_for_window(columns, screen->scene.colours));
     Initialize_matrix(&screen->scene.matrix);
     Update_matrix(&screen->scene.matrix, *screen->scene.list);

@@ -5,13 +5,13 @@
 ** what readline 8.2 leaves behind a search.
 */
 #include "editor.h"
+#include "window.h"
 
 #include <cerrno>
 #include <cstring>
 #include <iterator>
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 // Why the editor is built as it is, one reason leading to the next:
@@ -39,13 +39,12 @@ static constexpr int FEWEST_ROWS = 2;
 // Tells readline the window's size, or one it can draw in when the window
 // is smaller (a picture of a line that wraps oddly beats a crash).
 void Fit_screen() {
-    winsize window{};
-    if (ioctl(STDIN_FILENO, TIOCGWINSZ, &window) != 0 || window.ws_col == 0) {
-        window.ws_col = 80;
-        window.ws_row = 24;
+    Window window = Window_size(STDIN_FILENO);
+    if (window.columns == 0) {
+        window = DEFAULT_WINDOW;
     }
-    const int rows = window.ws_row < FEWEST_ROWS ? FEWEST_ROWS : window.ws_row;
-    const int columns = window.ws_col < FEWEST_COLUMNS ? FEWEST_COLUMNS : window.ws_col;
+    const int rows = window.rows < FEWEST_ROWS ? FEWEST_ROWS : window.rows;
+    const int columns = window.columns < FEWEST_COLUMNS ? FEWEST_COLUMNS : window.columns;
     rl_set_screen_size(rows, columns);
 }
 
