@@ -212,14 +212,14 @@ void Take_over_the_walk() {
     if (RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH)) {
         return;
     }
-    HIST_ENTRY *kept = _rl_saved_line_for_history;
+    HIST_ENTRY *kept = Saved_history_line();
     const int place = where_history();
     if (place < history_length) {
         HIST_ENTRY **lines = history_list();
         for (int i = 0; i < history_length; ++i) {
             auto *list = static_cast<UNDO_LIST *>(lines[i]->data);
             if (list != nullptr && list != rl_undo_list) {
-                _rl_free_undo_list(list);
+                Free_undo_list(list);
             }
             lines[i]->data = nullptr;
         }
@@ -234,6 +234,6 @@ void Take_over_the_walk() {
         if (kept->data == rl_undo_list) {
             kept->data = nullptr;
         }
-        _rl_free_saved_history_line();
+        Free_saved_history_line();
     }
 }

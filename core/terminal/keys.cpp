@@ -321,36 +321,28 @@ static void Before_key(int key) {
 // At the first key of an incremental search, gives its context's character
 // bytes a value, where the context is the one readline 8.2 lays out.
 static void Start_search(bool *searching) {
-    const bool now = RL_ISSTATE(RL_STATE_ISEARCH) != 0 && _rl_iscxt != nullptr;
+    const bool now = In_incremental_search();
     if (now && !*searching) {
-        auto *context = static_cast<unsigned char *>(_rl_iscxt);
-        Keymap original;
-        std::memcpy(&original, context + SEARCH_ORIGINAL_KEYMAP_AT, sizeof original);
-        if (original == rl_get_keymap()) {
-            std::memset(context + SEARCH_CHARACTER_BYTES_AT, 0, SEARCH_CHARACTER_BYTES_SIZE);
-        }
+        Clear_search_character_bytes();
     }
     *searching = now;
 }
 
 void Free_abandoned_search() {
-    const HIST_ENTRY *kept = _rl_saved_line_for_history;
+    HIST_ENTRY *kept = Saved_history_line();
     if (RL_ISSTATE(RL_STATE_NSEARCH)) {
         if (kept != nullptr && kept->data != nullptr && kept->data != rl_undo_list &&
             editor.keys.undo_before_search == nullptr) {
             editor.keys.undo_before_search = static_cast<UNDO_LIST *>(kept->data);
-            _rl_saved_line_for_history->data = nullptr;
+            kept->data = nullptr;
         }
         return;
     }
     if (editor.keys.undo_before_search != nullptr) {
-        _rl_free_undo_list(editor.keys.undo_before_search);
+        Free_undo_list(editor.keys.undo_before_search);
         editor.keys.undo_before_search = nullptr;
     }
-    if (_rl_nscxt != nullptr) {
-        _rl_scxt_dispose(_rl_nscxt, 0);
-        _rl_nscxt = nullptr;
-    }
+    Free_search_context();
 }
 
 // ---- Ctrl-C ----
