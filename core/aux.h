@@ -1,8 +1,10 @@
 /*
 ** Helpers shared by the world model, the picture and the command reader:
 ** ids and counts, the hit tests, contact warnings, and console line input.
-** The contact warnings ask draw_rectangle's Valid_action, and gravity there
-** calls them back: the one deliberate circle between modules.
+** The world's three modules call each other, the one deliberate circle
+** between modules: the contact warnings here ask draw_rectangle's
+** Valid_action, gravity there calls them back, and the turn's creation calls
+** save_rectangle_coordinates' Add_rect, which draws its id with Random_id.
 */
 #pragma once
 

@@ -2,7 +2,8 @@
 ** The world's rules: the overlap test, gravity, moves and deletions, one
 ** whole turn of a command, and the matrix that is printed (picture.h).
 ** Gravity and moves call aux's contact warnings, which call Valid_action
-** back: the one deliberate circle between modules.
+** back, and a creation's Add_rect calls aux's Random_id: the circle of the
+** world's three modules (see aux.h).
 */
 #pragma once
 

@@ -1,6 +1,7 @@
 /*
-** Making and freeing rectangle nodes and command records. Nothing else in
-** the program allocates or releases one, so their lives show in these lines.
+** Making, copying and freeing rectangle nodes and command records. Nothing
+** else in the program allocates or releases one, so their lives show in
+** these lines. Add_rect draws a new node's id with aux's Random_id.
 */
 #include "save_rectangle_coordinates.h"
 
@@ -24,6 +25,23 @@ Rect *Add_rect(Rect *head, const Coordinate *command) {
     node->id = Random_id(head);
     node->next = head;
     return node;
+}
+
+Rect *Copy_rect_list(const Rect *head, bool *failed) {
+    Rect *copy = nullptr;
+    Rect **last = &copy;
+    for (const Rect *r = head; r != nullptr; r = r->next) {
+        Rect *node = static_cast<Rect *>(Allocate(sizeof(Rect)));
+        if (node == nullptr) {
+            *failed = true;
+            return Free_all_rect(copy);
+        }
+        *node = *r;
+        node->next = nullptr;
+        *last = node;
+        last = &node->next;
+    }
+    return copy;
 }
 
 Rect *Free_rect(Rect *node) {

@@ -17,6 +17,11 @@ inline constexpr char LIMIT_REACHED_MESSAGE[] =
 // and returns `head` unchanged. The list owns the node; free it with Free_rect.
 Rect *Add_rect(Rect *head, const Coordinate *command);
 
+// Returns a copy of the list `head`, in its order, ids and all, which the
+// caller owns (free it with Free_all_rect); a trial plays a turn on it. When
+// a node cannot be had, sets *failed and returns null, nothing kept.
+Rect *Copy_rect_list(const Rect *head, bool *failed);
+
 // Frees `node` and returns the node that followed it.
 Rect *Free_rect(Rect *node);
 

@@ -21,29 +21,10 @@ static void Keep_said(Trial *trial, const char *bytes, std::size_t size) {
     trial->said_size += taken;
 }
 
-// A copy of the list `head`, in its order, or null with nothing kept when
-// a node cannot be had (*failed is then set).
-static Rect *Copy_list(const Rect *head, bool *failed) {
-    Rect *copy = nullptr;
-    Rect **last = &copy;
-    for (const Rect *r = head; r != nullptr; r = r->next) {
-        Rect *node = static_cast<Rect *>(Allocate(sizeof(Rect)));
-        if (node == nullptr) {
-            *failed = true;
-            return Free_all_rect(copy);
-        }
-        *node = *r;
-        node->next = nullptr;
-        *last = node;
-        last = &node->next;
-    }
-    return copy;
-}
-
 // Plays the command on a copy of the world and keeps the world after it.
 static void Play_on_a_copy(const Rect *head, Trial *trial) {
     bool failed = false;
-    Rect *copy = Copy_list(head, &failed);
+    Rect *copy = Copy_rect_list(head, &failed);
     if (failed) {
         trial->verdict = TRIAL_NOTHING;
         return;

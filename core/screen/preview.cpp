@@ -6,6 +6,7 @@
 #include "preview.h"
 
 #include "aux.h"
+#include "commands.h"
 #include "draw_rectangle.h"
 #include "picture.h"
 
@@ -30,14 +31,12 @@ static void Name_the_cell(Preview *state) {
     }
 }
 
-// The id of the rectangle of `head` that overlaps the area of `command`
-// (a creation's, or a move's destination), or -1.
-static int In_the_way(const Rect *head, const Coordinate &command, int skip_id) {
-    const std::int32_t l = command.action == ACTION_CREATE ? command.l : 0;
-    const std::int32_t h = command.action == ACTION_CREATE ? command.h : 0;
+// The id of the rectangle of `head`, other than `skip_id`, that overlaps
+// the area at (x, y), l columns long and h rows high, or -1.
+static int In_the_way(const Rect *head, std::int32_t x, std::int32_t y, std::int32_t l,
+                      std::int32_t h, int skip_id) {
     for (const Rect *r = head; r != nullptr; r = r->next) {
-        if (r->id != skip_id && command.x < r->x + r->l && r->x < command.x + l &&
-            command.y < r->y + r->h && r->y < command.y + h) {
+        if (r->id != skip_id && Overlaps(r, x, y, l, h)) {
             return r->id;
         }
     }
@@ -67,19 +66,28 @@ static void Explain(const Preview *preview, const Rect *head, Screen_line *hint)
     const Coordinate &command = trial.command;
     char text[128];
     const Rect *held = Holding(head, command.x, command.y);
-    switch (command.action) {
-    case ACTION_CREATE:
+    const Command *row = Command_of_action(command.action);
+    if (row == nullptr) {
+        return;
+    }
+    switch (row->kind) {
+    case COMMAND_HELP:
+    case COMMAND_EXIT:
+        return;
+    case COMMAND_CREATE:
         if (trial.count > 0 && trial.after[0].id == NEW_RECT_ID) {
             const Rect &landed = trial.after[0];
             std::snprintf(text, sizeof text, "lands at rows %d-%d, columns %d-%d", landed.y,
                           landed.y + landed.h - 1, landed.x, landed.x + landed.l - 1);
             Hint(hint, text, LOOK_DIM);
-        } else if (const int id = In_the_way(head, command, NEW_RECT_ID); id >= 0) {
+        } else if (const int id =
+                       In_the_way(head, command.x, command.y, command.l, command.h, NEW_RECT_ID);
+                   id >= 0) {
             std::snprintf(text, sizeof text, "(in the way: %d)", id);
             Hint(hint, text, LOOK_DIM);
         }
         return;
-    case ACTION_DELETE:
+    case COMMAND_DELETE:
         if (held != nullptr) {
             std::snprintf(text, sizeof text, "deletes rectangle %d", held->id);
             Hint(hint, text, LOOK_DIM);
@@ -87,13 +95,14 @@ static void Explain(const Preview *preview, const Rect *head, Screen_line *hint)
             Hint(hint, "(no rectangle there)", LOOK_DIM);
         }
         return;
-    default: {
+    case COMMAND_MOVE_RIGHT:
+    case COMMAND_MOVE_LEFT: {
         if (held == nullptr) {
             Hint(hint, "(no rectangle there)", LOOK_DIM);
             return;
         }
         const std::int32_t to =
-            held->x + (command.action == ACTION_MOVE_RIGHT ? command.p : -command.p);
+            held->x + (row->kind == COMMAND_MOVE_RIGHT ? command.p : -command.p);
         for (int at = 0; at < trial.count; ++at) {
             const Rect &moved = trial.after[at];
             if (moved.id == held->id && moved.x != held->x) {
@@ -107,13 +116,7 @@ static void Explain(const Preview *preview, const Rect *head, Screen_line *hint)
             Hint(hint, "(off the world)", LOOK_DIM);
             return;
         }
-        Coordinate destination = command;
-        destination.x = to;
-        destination.y = held->y;
-        destination.l = held->l;
-        destination.h = held->h;
-        destination.action = ACTION_CREATE;
-        if (const int id = In_the_way(head, destination, held->id); id >= 0) {
+        if (const int id = In_the_way(head, to, held->y, held->l, held->h, held->id); id >= 0) {
             std::snprintf(text, sizeof text, "(in the way: %d)", id);
             Hint(hint, text, LOOK_DIM);
         }

@@ -1,8 +1,10 @@
 /*
-** The screen: the layout of the window (status, world, rulers, messages,
-** the line), what the program and the editor hand it (a turn's output, the
-** line read, hints, resizes, stops), and the paints, each of which writes
-** only what changed.
+** The screen at the terminal: its strings, entering and leaving the
+** alternate screen, the paints (a whole one after a clear, for a new or
+** resized window, Ctrl-L and a continue; otherwise only the cells that
+** changed), what the program, the console and the editor tell it, and the
+** looks written over the line readline draws. What a paint shows is
+** layout.cpp's drawing of the scene.
 */
 #include "screen.h"
 

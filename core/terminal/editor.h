@@ -14,6 +14,27 @@
 
 #include <termios.h>
 
+// Why the editor is built as it is, one reason leading to the next:
+// - The terminal echoes nothing from the moment a line is read until the
+//   next prompt (the quiet modes), so that type-ahead is not echoed into the
+//   picture being printed; readline echoes it itself once it reads it.
+// - So readline must not take the terminal's modes or signals as its own
+//   (it would give back the modes it found, which may be the quiet ones);
+//   the program handles every signal that ends, stops or resizes it.
+// - A handler may not call readline, so handlers only note what came, and
+//   the key reader acts on it: it waits for a key with those signals let in
+//   atomically (ppoll), so none that arrives is left unseen until a key.
+// - readline is called the blocking way, readline(), with the key reader as
+//   its getc function: its callback interface crashes when a key of an
+//   incremental search calls readline again from inside it.
+// - The key reader also reads Ctrl-C as a key (ISIG is off while a line is
+//   edited), so that a Ctrl-C inside a command (a prefix key, a search) is
+//   seen where it was typed, and two in one write are two.
+// - readline 8.2 loses memory or crashes in some of its own commands (the
+//   history walk, completion, yank-last-arg, vi's keys); the program does
+//   those itself, or refuses them, and mends the rest from outside through
+//   the private names of readline_private.h, checked against 8.2 alone.
+
 // How many of the session's lines Up and Down can reach, unless the user's
 // settings say otherwise (history-size).
 constexpr int HISTORY_SIZE = 500;

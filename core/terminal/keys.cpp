@@ -14,19 +14,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-// Why the editor is built as it is, one reason leading to the next:
-// - The terminal echoes nothing from the moment a line is read until the
-//   next prompt (the quiet modes), so that type-ahead is not echoed into the
-//   picture being printed; readline echoes it itself once it reads it.
-// - So readline must not take the terminal's modes or signals as its own
-//   (it would give back the modes it found, which may be the quiet ones);
-//   the program handles every signal that ends, stops or resizes it.
-// - A handler may not call readline, so handlers only note what came, and
-//   the key reader acts on it: it waits for a key with those signals let in
-//   atomically (ppoll), so none that arrives is left unseen until a key.
-// - readline is called the blocking way, readline(), with the key reader as
-//   its getc function: its callback interface crashes when a key of an
-//   incremental search calls readline again from inside it.
+// Why the key reader waits and reads as it does: the rationale in editor.h.
 
 // The narrowest and lowest screen readline is told of: it divides by its
 // screen's size, and fails on a window of two columns and one row.
