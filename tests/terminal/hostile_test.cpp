@@ -169,20 +169,29 @@ TEST(Window, AResizeRedrawsTheLineWithThePromptsLastLineOnly) {
     Expect_clean_exit(child);
 }
 
-// A shell puts its own modes on the terminal while the program is stopped;
-// on continuing, the program takes its own again and draws its line anew.
-TEST(Stops, AContinueTakesTheTerminalBackAndRedrawsTheLine) {
+// A stop and the program going on: where a shell puts its own modes on the
+// terminal while the program is stopped, and where no shell can continue a
+// stop from the keyboard, which the system then drops. Either way the
+// program edits in its own modes again and draws its line anew, once.
+struct Stop_and_go {
+    const char *name;
+    void (*stop)(Child &child);
+};
+
+void PrintTo(const Stop_and_go &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class Stopped : public testing::TestWithParam<Stop_and_go> {};
+
+TEST_P(Stopped, GoesOnInItsOwnModesAndDrawsTheLineAgain) {
     REQUIRE_EDITING();
     Child child;
     ASSERT_TRUE(Start_with_half_a_line(child));
     termios editing{};
     tcgetattr(child.terminal, &editing);
     EXPECT_EQ(editing.c_lflag & ICANON, 0u);
-    kill(child.pid, SIGSTOP);
-    ASSERT_TRUE(Wait_for_state(child.pid, 'T'));
-    const termios shell = New_terminal_modes();
-    tcsetattr(child.terminal, TCSANOW, &shell);
-    kill(child.pid, SIGCONT);
+    GetParam().stop(child);
     EXPECT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE)) << "not redrawn";
     termios after{};
     tcgetattr(child.terminal, &after);
@@ -194,17 +203,20 @@ TEST(Stops, AContinueTakesTheTerminalBackAndRedrawsTheLine) {
     Expect_clean_exit(child);
 }
 
-// Where no shell can continue it, a stop from the keyboard is dropped by
-// the system: the program goes on, in its own modes.
-TEST(Stops, CtrlZWithNoShellLeavesTheProgramEditing) {
-    REQUIRE_EDITING();
-    Child child;
-    ASSERT_TRUE(Start_with_half_a_line(child));
-    // The terminal throws away what was typed but not yet read when it
-    // sends a signal, so the keys are read before Ctrl-Z comes.
-    EXPECT_TRUE(Converse(child, {{"\x1a", PROMPT_LINE, 2}, {"+3,3\x1b[D\x1b[C\r", "X 1 X", 1}}));
-    Expect_clean_exit(child);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Stops, Stopped,
+    testing::Values(Stop_and_go{"a_continue_after_a_shells_modes",
+                                [](Child &child) {
+                                    kill(child.pid, SIGSTOP);
+                                    ASSERT_TRUE(Wait_for_state(child.pid, 'T'));
+                                    const termios shell = New_terminal_modes();
+                                    tcsetattr(child.terminal, TCSANOW, &shell);
+                                    kill(child.pid, SIGCONT);
+                                }},
+                    // The terminal throws away what was typed but not yet
+                    // read when it sends a signal, so Ctrl-Z comes alone.
+                    Stop_and_go{"ctrl_z_with_no_shell", [](Child &child) { Send(child, "\x1a"); }}),
+    Row_name<Stop_and_go>);
 
 // Ctrl-Z, then fg at once: the line is drawn again, once.
 TEST(Stops, FgRedrawsTheLineOnce) {

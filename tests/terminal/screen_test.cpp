@@ -263,8 +263,10 @@ TEST(Screen, APreviewWritesFewBytesAKey) {
             const std::size_t before = child.output.size();
             Send(child, std::string(1, key));
             // Its echo, then the preview's paint, if any, at once after it.
-            Read_until_count(child, std::string(1, key),
-                             Occurrences(child.output, std::string(1, key)) + 1, PATIENCE);
+            ASSERT_TRUE(Read_until_count(child, std::string(1, key),
+                                         Occurrences(child.output, std::string(1, key)) + 1,
+                                         PATIENCE))
+                << "no echo of " << key << " in " << line;
             usleep(15000);
             Read_more(child, std::chrono::steady_clock::now() + std::chrono::milliseconds(15));
             keys.push_back(child.output.size() - before);

@@ -15,13 +15,7 @@ program=$1
 command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipping the screen test"; exit 77; }
 
 socket="rectworld-screen-test-$$"
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server >/dev/null 2>&1' EXIT
-
-fail() { echo "FAIL: $1"; [ -n "${2:-}" ] && { echo "--- screen of $2:"; shown "$2"; }; exit 1; }
-keys() { tmux_ send-keys -t "$@"; }
-shown() { tmux_ capture-pane -p -t "$1"; }
-value() { tmux_ display -p -t "$1" "$2"; }
+. "$(dirname "$0")/tmux_lib.sh"
 
 # start SESSION COLUMNS ROWS COMMAND: a shell in a window of that size that
 # runs COMMAND, then writes its status and the terminal's settings.
@@ -31,17 +25,6 @@ start() {
   tmux_ set-option -t "$1" status off >/dev/null
   tmux_ resize-window -t "$1" -x "$2" -y "$3" >/dev/null 2>&1
   keys "$1" "PS1='shell> '; stty -a >$work/$1.before; $4; echo \"status \$?\"; stty -a >$work/$1.after" Enter
-}
-
-# wait_for SESSION PATTERN [COUNT]: until the screen shows COUNT (default 1)
-# lines matching the grep pattern, for at most 10 s.
-wait_for() {
-  local count=${3:-1}
-  for _ in $(seq 100); do
-    [ "$(shown "$1" | grep -c -- "$2")" -ge "$count" ] && return 0
-    sleep 0.1
-  done
-  fail "session $1 never showed $count line(s) matching: $2" "$1"
 }
 
 # ready SESSION: the game waits for a line: the cursor on the last row,
@@ -174,8 +157,8 @@ for way in exit ctrl-d ctrl-c sigterm sighup ctrl-z; do
   exit) keys "$name" 'exit' Enter ;;
   ctrl-d) keys "$name" C-d ;;
   ctrl-c) keys "$name" C-c C-c ;;
-  sigterm) pkill -TERM -f "^$program\$" ;;
-  sighup) pkill -HUP -f "^$program\$" ;;
+  sigterm) signal "$name" TERM ;;
+  sighup) signal "$name" HUP ;;
   ctrl-z) keys "$name" 'create 20,1+5'; sleep 0.2; keys "$name" C-z ;;
   esac
   case $way in

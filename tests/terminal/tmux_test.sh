@@ -20,35 +20,13 @@ editing=$4
 command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipping the terminal test"; exit 77; }
 
 socket="rectworld-test-$$"
-tmux_() { tmux -L "$socket" "$@"; }
-trap 'tmux_ kill-server >/dev/null 2>&1' EXIT
+. "$(dirname "$0")/tmux_lib.sh"
 
 # Starts session $1 running the shell command $2; the shell stays after it,
 # so that what it printed last can be read.
 start() {
   tmux_ new-session -d -s "$1" -x 200 -y 100 "$2; sleep 60" || { echo "tmux could not start"; exit 1; }
 }
-screen() { tmux_ capture-pane -p -t "$1"; }
-
-# wait_for SESSION PATTERN [SECONDS] [COUNT]: waits until session SESSION
-# shows at least COUNT (default 1) lines matching the grep pattern PATTERN,
-# for at most SECONDS (default 10); fails the test, showing the screen, if
-# it never does.
-wait_for() {
-  local tries=$(( ${3:-10} * 10 )) count=${4:-1}
-  for _ in $(seq "$tries"); do
-    [ "$(screen "$1" | grep -c -- "$2")" -ge "$count" ] && return 0
-    sleep 0.1
-  done
-  echo "session $1 never showed $count line(s) matching: $2"
-  echo "--- screen:"
-  screen "$1"
-  exit 1
-}
-
-fail() { echo "$1"; exit 1; }
-keys() { tmux_ send-keys -t "$@"; }
-
 # The picture and a refusal, then exit.
 start basic "$program --lines; echo \"status \$?\""
 wait_for basic "$prompt"
@@ -76,7 +54,7 @@ if [ "$editing" = ON ]; then
   wait_for jobs 'Stopped'
   keys jobs 'fg' Enter
   # fg redraws the prompt and the half-typed line, a second time on the screen.
-  wait_for jobs "$prompt create 20,1+5\$" 10 2
+  wait_for jobs "$prompt create 20,1+5\$" 2
   keys jobs ',4' Enter
   wait_for jobs '^ [0-9] \. \. X X X X X\( \.\)\{12\} X X X X X \. '
   keys jobs 'exit' Enter
@@ -89,11 +67,11 @@ start nocolour "NO_COLOR=1 $fixed --lines"
 for session in colour nocolour; do
   wait_for $session "$prompt"
   keys $session 'create 3,9+5,4' Enter
-  wait_for $session "$prompt" 10 2
+  wait_for $session "$prompt" 2
   keys $session 'create 8,1+4,3' Enter
-  wait_for $session "$prompt" 10 3
+  wait_for $session "$prompt" 3
 done
-[ "$(screen colour)" = "$(screen nocolour)" ] || fail "colours changed the characters on the screen"
+[ "$(shown colour)" = "$(shown nocolour)" ] || fail "colours changed the characters on the screen"
 tmux_ capture-pane -e -p -t colour | grep -q $'\e\\[[0-9;]*1m' || fail "the screen shows no attribute"
 
 echo "the screen showed the picture, UTF-8 erased whole, the line redrawn after fg, and colours"
