@@ -30,7 +30,7 @@ void PrintTo(const Marks &row, std::ostream *out) {
 
 class Preview_marks : public testing::TestWithParam<Marks> {};
 
-TEST_P(Preview_marks, MarkTheCellsTheLineChangesAndSayWhatItDoes) {
+TEST_P(Preview_marks, MarkWhatTheLineChanges) {
     const Marks &row = GetParam();
     Test_scene test;
     Open_test_scene(&test, true);
