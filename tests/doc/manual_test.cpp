@@ -6,6 +6,8 @@
 #include "launcher.h"
 #include "row_name.h"
 
+#include "commands.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -18,7 +20,7 @@ namespace {
 struct Page {
     const char *name;
     const char *path;
-    std::vector<std::string> words;
+    bool commands; // names every command of the table, with its form
     std::vector<int> statuses;
 };
 
@@ -51,8 +53,21 @@ TEST_P(Manual, FormatsCleanlyAndNamesEveryCommandAndStatus) {
          line_start = end + 1, end = text.find('\n', line_start)) {
         EXPECT_LE(end - line_start, 80u) << text.substr(line_start, end - line_start);
     }
-    for (const std::string &word : page.words) {
-        EXPECT_TRUE(std::regex_search(text, std::regex("[^a-z]" + word + "[^a-z]"))) << word;
+    // Each command of the table heads a paragraph of its own: a line that
+    // begins with its word and its form.
+    for (const Command &command : COMMANDS) {
+        if (!page.commands) {
+            break;
+        }
+        const std::string named = std::string(command.word) + command.form;
+        bool heads = false;
+        for (std::size_t at = text.find('\n'); at != std::string::npos && !heads;
+             at = text.find('\n', at + 1)) {
+            const std::size_t start = text.find_first_not_of(' ', at + 1);
+            heads = start != std::string::npos && text.compare(start, named.size(), named) == 0 &&
+                    (text[start + named.size()] == ' ' || text[start + named.size()] == '\n');
+        }
+        EXPECT_TRUE(heads) << named;
     }
     // The EXIT STATUS section, up to the next heading.
     std::smatch section;
@@ -68,11 +83,8 @@ TEST_P(Manual, FormatsCleanlyAndNamesEveryCommandAndStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Installed, Manual,
     testing::Values(
-        Page{"rectworld",
-             RECTWORLD_PAGES "/rectworld.6",
-             {"create", "moveright", "moveleft", "delete", "help", "exit"},
-             {0, 1, 2, 129, 130, 141, 143}},
-        Page{"rectworld_selftest", RECTWORLD_PAGES "/rectworld_selftest.6", {}, {0, 1, 2}}),
+        Page{"rectworld", RECTWORLD_PAGES "/rectworld.6", true, {0, 1, 2, 129, 130, 141, 143}},
+        Page{"rectworld_selftest", RECTWORLD_PAGES "/rectworld_selftest.6", false, {0, 1, 2}}),
     Row_name<Page>);
 
 } // namespace
