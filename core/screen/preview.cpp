@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <strings.h>
+
 // The cell that the line's x,y names, where both are typed and inside the world.
 static void Name_the_cell(Preview *state) {
     Preview &preview = *state;
@@ -125,9 +127,60 @@ static void Explain(const Preview *preview, const Rect *head, Screen_line *hint)
     }
 }
 
-// The preview's hint: the first thing the turn would say, in the program's
-// words and colours, then the screen's own words; for a line the reader
-// refuses, the form its command takes.
+// Where the field being typed may lie, in the screen's words: "l: 3 to 51
+// from x=30", or "l: 3 to 81 less x" before x is typed.
+static void Field_range(const Line_reading &reading, Screen_line *hint) {
+    const Command &command = *reading.command;
+    const int at = reading.open_field;
+    if (at < 0 || at >= command.field_count) {
+        return;
+    }
+    const Command_field &field = command.fields[at];
+    char text[80];
+    const int less = field.less_field;
+    if (less < 0) {
+        std::snprintf(text, sizeof text, "   %c: %d to %d", field.name, field.least, field.most);
+    } else if (reading.field_typed[less] && reading.value[less] >= command.fields[less].least &&
+               reading.value[less] <= command.fields[less].most) {
+        std::snprintf(text, sizeof text, "   %c: %d to %d from %c=%d", field.name, field.least,
+                      field.most - reading.value[less], command.fields[less].name,
+                      reading.value[less]);
+    } else {
+        std::snprintf(text, sizeof text, "   %c: %d to %d less %c", field.name, field.least,
+                      field.most, command.fields[less].name);
+    }
+    Hint(hint, text, LOOK_DIM);
+}
+
+// The hint of a line that can still become an accepted command, whose
+// text is `text`: the form of its command (of each command its word may
+// become), and where the field being typed may lie. Dim: nothing is wrong
+// yet.
+static void Calm_hint(const Line_reading &reading, const char *text, Screen_line *hint) {
+    if (reading.command == nullptr) {
+        const std::size_t typed = reading.word.end - reading.word.start;
+        for (const Command &command : COMMANDS) {
+            if (typed < command.size &&
+                strncasecmp(command.word, text + reading.word.start, typed) == 0) {
+                char form[64];
+                std::snprintf(form, sizeof form, "%s%s%s", hint->size > 0 ? "   " : "",
+                              command.word, command.form);
+                Hint(hint, form, LOOK_DIM);
+            }
+        }
+        return;
+    }
+    char form[64];
+    std::snprintf(form, sizeof form, "%s%s", reading.command->word, reading.command->form);
+    Hint(hint, form, LOOK_DIM);
+    Field_range(reading, hint);
+}
+
+// The preview's hint. A line that can still become an accepted command
+// shows its form, calmly; a line refused whatever follows, the refusal's
+// first line in the program's words and colours, then, where those words
+// mislead, what holds; a line the turn would play, the first thing it would
+// say, then the screen's own words of what it does.
 static void Make_hint(Preview *state, const Rect *head) {
     Preview &preview = *state;
     Screen_line &hint = preview.hint;
@@ -136,29 +189,37 @@ static void Make_hint(Preview *state, const Rect *head) {
     if (trial.verdict == TRIAL_NOTHING) {
         return;
     }
+    const Line_reading &reading = trial.reading;
+    if (trial.verdict == TRIAL_REFUSED && reading.verdict == LINE_BEGUN) {
+        Calm_hint(reading, preview.line, &hint);
+        return;
+    }
     Screen_log said{};
     Log_turn(&said, nullptr, trial.said, trial.said_size);
     const int lines = said.count;
     if (lines > 0) {
-        const Screen_line *first = Log_back(&said, lines - 1);
-        hint = *first;
-        if (lines > 1) {
+        hint = *Log_back(&said, lines - 1);
+        if (lines > 1 && trial.verdict == TRIAL_PLAYED) {
             char more[32];
-            std::snprintf(more, sizeof more, " (+%d)", lines - 1);
+            std::snprintf(more, sizeof more, " (and %d more)", lines - 1);
             Hint(&hint, more, LOOK_DIM);
         }
     }
     if (trial.verdict == TRIAL_REFUSED) {
-        const Line_reading &reading = trial.reading;
-        // A move of +0, which the program's words put as "greater than 1".
-        if (reading.refusal == REFUSED_P && reading.field_typed[2] && reading.value[2] == 0) {
-            Hint(&hint, "  (the least is 1)", LOOK_DIM);
+        const bool move = reading.command != nullptr && reading.command->kind != COMMAND_CREATE &&
+                          reading.command->kind != COMMAND_DELETE;
+        // A move's p, which the program's words put as "greater than 1", or
+        // as a surplus when it has three digits or a leading zero.
+        if (move && (reading.refusal == REFUSED_P || reading.refusal == REFUSED_SURPLUS)) {
+            Hint(&hint, "  (p: 1 to 99, its digits alone)", LOOK_DIM);
         }
         if (reading.command != nullptr) {
             char form[64];
             std::snprintf(form, sizeof form, "  %s%s", reading.command->word,
                           reading.command->form);
             Hint(&hint, form, LOOK_DIM);
+        } else if (reading.refusal == REFUSED_UNKNOWN_WORD) {
+            Hint(&hint, "  (help lists the commands)", LOOK_DIM);
         }
         return;
     }
@@ -298,7 +359,8 @@ void Looks_of_the_line(const Preview *preview, const char *text, std::size_t siz
         looks[at] = word_look;
     }
     const int field = reading.refused_field;
-    if (trial.verdict == TRIAL_REFUSED && field >= 0 && reading.field_typed[field]) {
+    // Red only for what no continuation of the line can mend.
+    if (reading.verdict == LINE_WRONG && field >= 0 && reading.field_typed[field]) {
         for (std::size_t at = reading.field[field].start;
              at < reading.field[field].end && at < size; ++at) {
             looks[at] = LOOK_REFUSAL;

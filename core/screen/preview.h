@@ -50,6 +50,7 @@ void Preview_cell(const Preview *preview, int x, int y, std::int32_t *cell, Look
 char Preview_character(const Preview *preview, std::int32_t cell);
 
 // Puts in `looks` what each of the `size` characters of the line wants:
-// its command word bold when it is one, in the refusal's colour when no
-// command begins so; a field that the trial's refusal names in that colour.
+// its command word bold when it is one; for a line refused whatever follows,
+// a word that begins no command, and the field the refusal is about, in the
+// refusal's colour. A line that can still become accepted has no red.
 void Looks_of_the_line(const Preview *preview, const char *text, std::size_t size, Look *looks);

@@ -98,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         Window_case{"three_100x30", 30, 100, THREE, ""},
         Window_case{"three_60x20", 20, 60, THREE, "create 70,1+3,3"},
         Window_case{"three_200x50", 50, 200, THREE, ""},
-        Window_case{"too_small_39x11", 11, 39, THREE, ""}),
+        Window_case{"too_small_39x11", 11, 39, THREE, ""},
+        // The smallest window the game plays in, and the fewest rows that
+        // leave room for the prompt's text above the line.
+        Window_case{"smallest_40x12", 12, 40, THREE, ""},
+        Window_case{"the_prompt_just_shown_80x15", 15, 80, THREE, ""}),
     Row_name<Window_case>);
 
 } // namespace

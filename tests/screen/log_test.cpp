@@ -44,6 +44,15 @@ TEST(Log, ALineKeepsItsCharactersAndReadsTheProgramsColoursAsLooks) {
     EXPECT_EQ(Looks(line), "prrpwdpppp");
 }
 
+TEST(Log, AnEscapeCutShortIsDroppedAndLeavesTheLookAsItWas) {
+    Screen_line line{};
+    Look look = LOOK_REFUSAL;
+    const char printed[] = "ab\033[1;3";
+    Add_to_line(&line, printed, printed + sizeof printed - 1, &look);
+    EXPECT_EQ(Text(line), "ab");
+    EXPECT_EQ(look, LOOK_REFUSAL);
+}
+
 TEST(Log, ALineLongerThanItsRoomIsCut) {
     const Screen_line line = Line_of(std::string(SCREEN_LINE_SIZE + 10, 'a'));
     EXPECT_EQ(line.size, SCREEN_LINE_SIZE);
@@ -82,6 +91,9 @@ TEST(Log, ALineWrapsAtSpacesAndAWordLongerThanARowAtTheEdge) {
     EXPECT_EQ(Line_rows(&words, 7), 2);
     EXPECT_EQ(Line_rows(&words, 11), 1);
     EXPECT_EQ(Line_rows(&word, 4), 3);
+    // A space before a word longer than a row does not make an empty row.
+    const Screen_line spaced = Line_of(" abcdefghij");
+    EXPECT_EQ(Line_rows(&spaced, 4), 3);
 }
 
 } // namespace

@@ -106,11 +106,28 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             {"9,2=4"},
             "It's not possible to move the rectangle 4, 5 positions to the left  (in the way: 1)"},
+        // A line that can still be accepted says calmly what it takes.
         Marks{"a_line_cut_short",
               "create 30,1+1",
               1,
               {"30,1=."},
-              "Invalid, the \"l\" value must be a number greater than 2  create x,y+l,h"}),
+              "create x,y+l,h   l: 3 to 51 from x=30"},
+        Marks{"a_size_before_x", "create ", 0, {}, "create x,y+l,h   x: 1 to 80"},
+        Marks{"a_word_begun", "move", 0, {}, "moveright x,y+p   moveleft x,y+p"},
+        Marks{"a_distance_begun", "moveright 9,2+", 1, {"9,2=4"}, "moveright x,y+p   p: 1 to 99"},
+        // Where the program's words mislead, the screen's say what holds.
+        Marks{"a_distance_of_three_digits",
+              "moveright 9,2+100",
+              1,
+              {"9,2=4"},
+              "Invalid, more arguments than the necessary. When creating please insert only "
+              "\"x,y+l,h\", when moving, only \"x,y+p\"  (p: 1 to 99, its digits alone)  "
+              "moveright x,y+p"},
+        Marks{"no_such_word",
+              "cxz 1,1",
+              0,
+              {},
+              "Invalid input, heres a list of all valid commands  (help lists the commands)"}),
     Row_name<Marks>);
 
 // The row above the line holds the editor's hint alone, where it is shown.
@@ -126,5 +143,44 @@ TEST(Preview, AnEditorsHintTakesTheRowAboveTheLineWhole) {
     EXPECT_EQ(Grid_text(test.grid)[22], hint);
     Close_test_scene(&test);
 }
+
+// The looks of the line typed: the command word bold, and red only for
+// what no continuation can mend (a letter each: p plain, b bold, r red).
+struct Typed_looks {
+    const char *name;
+    std::string typed;
+    std::string looks;
+};
+
+void PrintTo(const Typed_looks &row, std::ostream *out) {
+    *out << testing::PrintToString(row.typed);
+}
+
+class Line_looks : public testing::TestWithParam<Typed_looks> {};
+
+TEST_P(Line_looks, AreRedOnlyForWhatCannotBeMended) {
+    const Typed_looks &row = GetParam();
+    Test_scene test;
+    Open_test_scene(&test, true);
+    Draw(&test, 24, 80, row.typed);
+    std::vector<Look> looks(row.typed.size());
+    Looks_of_the_line(&test.scene.preview, row.typed.data(), row.typed.size(), looks.data());
+    std::string letters;
+    for (const Look look : looks) {
+        letters += look == LOOK_BORDER ? 'b' : look == LOOK_REFUSAL ? 'r' : 'p';
+    }
+    EXPECT_EQ(letters, row.looks);
+    Close_test_scene(&test);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Line_looks,
+    testing::Values(Typed_looks{"a_word_begun", "crea", "pppp"},
+                    Typed_looks{"a_good_line_half_typed", "create 30,1+1", "bbbbbbppppppp"},
+                    Typed_looks{"no_such_word", "cxz", "rrr"},
+                    Typed_looks{"x_refused", "create 0,1+3,3", "bbbbbbprpppppp"},
+                    Typed_looks{"after_a_leading_space", " create 0,1+3,3", "pbbbbbbprpppppp"},
+                    Typed_looks{"p_zero", "moveright 3,1+0", "bbbbbbbbbpppppr"}),
+    Row_name<Typed_looks>);
 
 } // namespace

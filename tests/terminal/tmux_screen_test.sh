@@ -225,7 +225,23 @@ preview_shows "Invalid coordinates, there's a rectangle in the desired area  (in
 preview_shows "It's not possible to move the rectangle" 'moveleft 3,1+5'
 hint preview | grep -qF '(off the world)' || fail "no reason for a move off the world" preview
 preview_shows 'Rectangle not found  (no rectangle there)' 'delete 50,1'
-preview_shows '(the least is 1)' 'moveright 3,1+0'
+preview_shows '(p: 1 to 99, its digits alone)' 'moveright 3,1+0'
+preview_shows '(p: 1 to 99, its digits alone)' 'moveright 2,1+100'
+# A good line being typed shows no red at any key, only its form, dim; a
+# line that nothing can mend is red at once.
+line='create 30,1+12,3'
+for n in $(seq 1 ${#line}); do
+  keys preview End C-u "${line:0:$n}"
+  sleep 0.15
+  if tmux_ capture-pane -e -p -t preview | tail -n 3 | grep -q $'\e\\[[0-9;]*31m'; then
+    fail "red while '${line:0:$n}' was typed" preview
+  fi
+done
+preview_shows 'create x,y+l,h   l: 3 to 51 from x=30' 'create 30,1+1'
+keys preview End C-u 'cxz'
+sleep 0.3
+tmux_ capture-pane -e -p -t preview | tail -n 3 | grep -q $'\e\\[[0-9;]*31m' ||
+  fail "no red for a word that begins no command" preview
 # The line typed in colour: the command word bold, the field refused in the
 # refusal's red, a word that begins no command red; the cursor where
 # readline keeps it, also after an edit in the middle of the line.
