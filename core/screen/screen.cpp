@@ -286,15 +286,28 @@ static void On_editor_show(Screen *screen, const char *text) {
 static void Colour_the_line(Screen *screen, const char *text, std::size_t size) {
     auto &typed = screen->typed;
     const int row = screen->grid.rows - 1;
+    // readline scrolls the line sideways once the prompt, the line and the
+    // cursor after it no longer fit in the row less its last column.
     const std::size_t room =
         screen->grid.columns > 3 ? static_cast<std::size_t>(screen->grid.columns) - 3 : 0;
-    bool plain_ascii = text != nullptr && size < sizeof typed.text && size <= room;
+    bool plain_ascii = text != nullptr && size < sizeof typed.text && size < room;
     for (std::size_t at = 0; plain_ascii && at < size; ++at) {
         plain_ascii = text[at] >= 0x20 && text[at] < 0x7f;
     }
     if (!screen->scene.colours || !plain_ascii || !screen->entered || !screen->painted ||
         !Line_editor_in_front()) {
+        // Looks written before cannot be found again on a line whose
+        // characters are not a cell each, or that readline scrolls: the line
+        // is drawn again plainly, so that none outlives its reason.
+        bool looks_shown = false;
+        for (std::size_t at = 0; at < typed.size; ++at) {
+            looks_shown = looks_shown || typed.looks[at] != LOOK_PLAIN;
+        }
         typed.size = 0;
+        if (looks_shown && screen->entered && Line_editor_in_front()) {
+            Hand_over_the_line(screen);
+            Redraw_line_plainly();
+        }
         return;
     }
     // What readline changed, from the first character that differs on, it
@@ -344,7 +357,9 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
 }
 
 static void On_line_shown(Screen *screen, const char *text, std::size_t size) {
-    if (Preview_line(&screen->scene.preview, text, size, *screen->scene.list)) {
+    const bool changed = Preview_line(&screen->scene.preview, text, size, *screen->scene.list);
+    if (changed || screen->row_above_due) {
+        screen->row_above_due = false;
         Paint_in_place(screen);
     }
     Colour_the_line(screen, text, size);
@@ -380,8 +395,12 @@ static void On_event(void *context, const Event &event) {
         On_editor_page(screen, event.number);
         return;
     case EVENT_SCROLLED:
+        // The cancelled line, with readline's ^C, scrolls onto the row above
+        // the line: that row is painted again at the next line's first
+        // redisplay, once the scroll has happened.
         Forget_row(&screen->grid, screen->grid.rows - 2);
         screen->typed.size = 0;
+        screen->row_above_due = true;
         return;
     case EVENT_KEY:
     case EVENT_AGAIN:

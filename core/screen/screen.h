@@ -40,9 +40,9 @@ struct Screen {
         char save[16];
         char restore[16];
     } strings;
-    bool entered;   // the alternate screen is in use
-    bool painted;   // the window has been painted since it was entered
-    bool paint_due; // a turn waits to be shown, the program being in the background
+    bool entered;       // the alternate screen is in use
+    bool painted;       // the window has been painted since it was entered
+    bool row_above_due; // a cancelled line scrolled onto the row above the line
     // What the turn being played says (the output's sink), what the turn
     // shown last said, and the line that began the turn.
     Screen_said said;

@@ -76,6 +76,12 @@ const char *Edit_line(long *size);
 // that off. Nothing is printed.
 void Set_line_screen(const Event_receiver *screen);
 
+// Draws the prompt and the line being edited again, whole and plainly,
+// from the cursor, which the caller has put at the start of the line's
+// row: for a screen that wrote looks over the line and can no longer tell
+// where they stand. Nothing where no line is being edited.
+void Redraw_line_plainly();
+
 // The most bytes a way out writes for a screen.
 inline constexpr std::size_t LINE_SCREEN_EXIT_SIZE = 160;
 

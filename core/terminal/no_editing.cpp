@@ -34,6 +34,8 @@ void Set_line_words(const Line_words *) {}
 
 void Set_line_screen(const Event_receiver *) {}
 
+void Redraw_line_plainly() {}
+
 void Set_line_screen_exit(const char *, std::size_t) {}
 
 bool Line_screen_given_back() {

@@ -177,6 +177,14 @@ void Set_line_screen(const Event_receiver *screen) {
     }
 }
 
+void Redraw_line_plainly() {
+    if (editor.session.open && rl_line_buffer != nullptr && !RL_ISSTATE(RL_STATE_DONE)) {
+        // The caller has left the cursor at the start of the line's row.
+        rl_on_new_line();
+        rl_forced_update_display();
+    }
+}
+
 void Set_line_screen_exit(const char *bytes, std::size_t size) {
     editor.screen.exit_size = 0;
     if (size == 0 || size > sizeof editor.screen.exit_bytes) {

@@ -258,6 +258,35 @@ sleep 0.3
 typed | grep -q $'\e\\[1m\e\\[31mcreXate' || fail "a word that is no command is not red" preview
 [ "$(value preview '#{cursor_x}')" = 6 ] || fail "an edit mid-line moved the cursor" preview
 [ "$(shown preview | tail -n 1)" = '> creXate 0,1+3,3' ] || fail "the colours changed the line" preview
+# The looks go where readline's own drawing cannot keep them: a line one
+# column too long for the row, which readline scrolls sideways, has none;
+# one a column shorter keeps them.
+long="create 1,1+3,3 $(printf 'a%.0s' $(seq 62))"
+keys preview End C-u "$long"
+sleep 0.3
+typed | grep -q $'\e\\[1m' && fail "looks over a line readline scrolls" preview
+keys preview BSpace
+sleep 0.3
+typed | grep -q $'\e\\[1mcreate' || fail "no looks on a line that fits" preview
+# A look that loses its reason goes, whatever the characters: the red 2 of
+# a length too small, after a letter of two bytes comes.
+keys preview End C-u 'create 5,5+2,3'
+sleep 0.3
+typed | grep -q $'\e\\[31m2' || fail "the length 2 is not red" preview
+keys preview 'é'
+sleep 0.3
+typed | grep -q $'\e\\[[0-9;]*31m' && fail "a red look stayed on a line no longer coloured" preview
+keys preview BSpace Left Left 5
+sleep 0.3
+typed | grep -q $'\e\\[[0-9;]*31m' && fail "a red look stayed on an accepted line" preview
+# Ctrl-C after a prefix key on an empty line: readline's ^C does not stay
+# on the row above the line.
+keys preview End C-u
+sleep 0.2
+keys preview C-x C-c
+sleep 0.4
+shown preview | tail -n 2 | head -n 1 | grep -qF '^C' && fail "readline's ^C stayed above the line" preview
+ready preview
 # Ctrl-C clears the ghost and the hint.
 preview_shows 'lands at rows 8-10, columns 4-6' 'create 4,20+3,3'
 keys preview C-c
