@@ -108,6 +108,7 @@ struct Pen {
     int column; // -1: unknown
     bool colours;
     const char *(*move)(int row, int column);
+    int first_row;
 };
 
 } // namespace
@@ -134,7 +135,7 @@ static void Move_to(Pen *pen, int row, int column) {
     if (pen->row == row && pen->column == column) {
         return;
     }
-    const char *move = pen->move != nullptr ? pen->move(row, column) : nullptr;
+    const char *move = pen->move != nullptr ? pen->move(row + pen->first_row, column) : nullptr;
     if (move != nullptr) {
         Put(pen, move);
     }
@@ -227,7 +228,7 @@ bool Grid_changed(const Grid *grid, int first, int end) {
 }
 
 std::size_t Write_changes(Grid *grid, int first, int end, std::FILE *out) {
-    Pen pen{out, 0, LOOK_PLAIN, false, -1, -1, grid->colours, grid->strings.move};
+    Pen pen{out, 0, LOOK_PLAIN, false, -1, -1, grid->colours, grid->strings.move, grid->first_row};
     if (end > grid->rows) {
         end = grid->rows;
     }

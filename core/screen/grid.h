@@ -28,6 +28,7 @@ struct Grid_strings {
 struct Grid {
     int rows;
     int columns;
+    int first_row;   // the window's row that the grid's first row is written on
     Cell *wanted;    // rows * columns cells
     Cell *shown;     // what the terminal shows, for rows known
     bool *row_known; // whether a row's shown cells are what the terminal has

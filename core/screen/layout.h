@@ -16,6 +16,12 @@
 // The smallest window the screen starts in; a smaller one gets lines.
 inline constexpr int SCREEN_FEWEST_ROWS = 12;
 inline constexpr int SCREEN_FEWEST_COLUMNS = 40;
+// The most of a window the screen draws, room for every layout: the world
+// at its widest with row numbers, the longest message, the whole world and
+// every message kept. A larger window is drawn as this much at its bottom
+// left, the rest left blank, so that memory and work do not grow with it.
+inline constexpr int SCREEN_MOST_ROWS = 200;
+inline constexpr int SCREEN_MOST_COLUMNS = 320;
 
 // What a drawing shows: the world (the caller's list, and its matrix, made
 // once a turn), how far the view is moved up, the turns' messages, the

@@ -64,7 +64,7 @@ static bool Copy_string(const char *capability, char *out, std::size_t size) {
     return true;
 }
 
-// Writes the scroll region from the 0-based row `first` to `last`.
+// Writes the scroll region from the 0-based row `first` to `last` of the window.
 static void Put_region(int first, int last) {
     const char *region = Line_terminal_goto("cs", last, first);
     if (region != nullptr) {
@@ -77,6 +77,7 @@ static const char *Cursor_move(int row, int column) {
     return Line_terminal_goto("cm", column, row);
 }
 
+// Moves the cursor to the 0-based `row` and `column` of the window.
 static void Move_cursor(int row, int column) {
     const char *move = Line_terminal_goto("cm", column, row);
     if (move != nullptr) {
@@ -113,7 +114,8 @@ static void Enter(Screen *screen) {
 // the scroll region, then the screen left.
 static void Note_the_way_out(Screen *screen) {
     char bytes[LINE_SCREEN_EXIT_SIZE];
-    const char *region = Line_terminal_goto("cs", screen->grid.rows - 1, 0);
+    const char *region =
+        Line_terminal_goto("cs", screen->grid.first_row + screen->grid.rows - 1, 0);
     const int size = std::snprintf(bytes, sizeof bytes, "\033[0m%s%s",
                                    region != nullptr ? region : "", screen->strings.leave);
     if (size > 0 && static_cast<std::size_t>(size) < sizeof bytes) {
@@ -122,25 +124,40 @@ static void Note_the_way_out(Screen *screen) {
 }
 
 // Makes the grid the window's size, where it changed; returns whether it did.
+// Sizes the grid for a window of `rows` by `columns`: at most as large as
+// the largest layout, at the window's bottom left. Returns false, with a
+// grid of no cells, where memory is short.
+static bool Size_for_window(Grid *grid, int rows, int columns) {
+    const int drawn_rows = rows < SCREEN_MOST_ROWS ? rows : SCREEN_MOST_ROWS;
+    const int drawn_columns = columns < SCREEN_MOST_COLUMNS ? columns : SCREEN_MOST_COLUMNS;
+    const bool sized = Size_grid(grid, drawn_rows, drawn_columns);
+    grid->first_row = grid->rows > 0 ? rows - grid->rows : 0;
+    return sized;
+}
+
 static bool Fit_window(Screen *screen) {
-    int rows = screen->grid.rows;
-    int columns = screen->grid.columns;
+    const Grid &grid = screen->grid;
+    int rows = grid.first_row + grid.rows;
+    int columns = grid.columns;
     if (!Output_window(&rows, &columns)) {
         rows = rows > 0 ? rows : DEFAULT_WINDOW.rows;
         columns = columns > 0 ? columns : DEFAULT_WINDOW.columns;
     }
-    if (rows == screen->grid.rows && columns == screen->grid.columns) {
+    const int drawn_rows = rows < SCREEN_MOST_ROWS ? rows : SCREEN_MOST_ROWS;
+    const int drawn_columns = columns < SCREEN_MOST_COLUMNS ? columns : SCREEN_MOST_COLUMNS;
+    if (drawn_rows == grid.rows && drawn_columns == grid.columns &&
+        rows - drawn_rows == grid.first_row) {
         return false;
     }
     // Short of memory, the grid has no cells, and only the line shows.
-    Size_grid(&screen->grid, rows, columns);
+    Size_for_window(&screen->grid, rows, columns);
     return true;
 }
 
 // Leaves the cursor at the start of the line's row, cleared, for readline
 // to draw the prompt and the line on.
 static void Hand_over_the_line(const Screen *screen) {
-    Move_cursor(screen->grid.rows - 1, 0);
+    Move_cursor(screen->grid.first_row + screen->grid.rows - 1, 0);
     std::fputs(screen->grid.strings.clear_line, stdout);
 }
 
@@ -151,7 +168,7 @@ static void Paint_whole(Screen *screen) {
     std::fputs(screen->strings.clear, stdout);
     const int rows = screen->grid.rows;
     if (rows >= 2) {
-        Put_region(rows - 2, rows - 1);
+        Put_region(screen->grid.first_row + rows - 2, screen->grid.first_row + rows - 1);
     }
     Note_the_way_out(screen);
     Grid_cleared(&screen->grid);
@@ -341,7 +358,7 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
         while (end < size && wanted[end] == wanted[at] && needs_writing(end)) {
             ++end;
         }
-        Move_cursor(row, static_cast<int>(sizeof SHORT_PROMPT - 1 + at));
+        Move_cursor(screen->grid.first_row + row, static_cast<int>(sizeof SHORT_PROMPT - 1 + at));
         std::fputs(Look_attributes(wanted[at]), stdout);
         std::fwrite(text + at, 1, end - at, stdout);
         at = end;
@@ -431,7 +448,7 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
         Copy_string("rc", screen->strings.restore, sizeof screen->strings.restore) &&
         Line_terminal_goto("cm", 0, 0) != nullptr && Line_terminal_goto("cs", 1, 0) != nullptr;
     if (!strings || !Output_window(&rows, &columns) || rows < SCREEN_FEWEST_ROWS ||
-        columns < SCREEN_FEWEST_COLUMNS || !Size_grid(&screen->grid, rows, columns) ||
+        columns < SCREEN_FEWEST_COLUMNS || !Size_for_window(&screen->grid, rows, columns) ||
         screen->grid.rows == 0) {
         Free_grid(&screen->grid);
         return false;
@@ -461,7 +478,7 @@ void Close_screen(Screen *screen) {
     if (screen->entered && !Line_screen_given_back()) {
         std::fputs("\033[0m", stdout);
         if (screen->grid.rows > 0) {
-            Put_region(0, screen->grid.rows - 1);
+            Put_region(0, screen->grid.first_row + screen->grid.rows - 1);
         }
         std::fputs(screen->strings.leave, stdout);
     }

@@ -249,6 +249,36 @@ TEST(Screen, ResizesKeepTheHalfTypedLine) {
     Expect_clean_exit(child);
 }
 
+// The peak of the program's resident memory, in kB (VmHWM), or 0.
+long Peak_memory(pid_t pid) {
+    const std::string status = Read_file("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("VmHWM:");
+    return at == std::string::npos ? 0 : std::atol(status.c_str() + at + 6);
+}
+
+// A window far larger than any layout is drawn as the largest layout, at
+// its bottom left: memory and time do not grow with it, and the game goes
+// on at once, there and back at 80x24.
+TEST(Screen, AHugeWindowCostsNoMoreThanTheLargestLayout) {
+    REQUIRE_EDITING();
+    Child child = Launch(Screen_options({"NO_COLOR=1"}, 80, 24));
+    ASSERT_TRUE(Converse(child, {{"", Line_start(24) + "> "}, {"create 1,1", "> create 1,1", 1}}));
+    const long before = Peak_memory(child.pid);
+    const auto start = std::chrono::steady_clock::now();
+    Resize(child, 65535, 65535);
+    const std::string line = Line_start(65535) + "> create 1,1";
+    ASSERT_TRUE(Read_until_count(child, line, 1, PATIENCE)) << "the line not drawn again";
+    Send(child, "+3");
+    ASSERT_TRUE(Read_until(child, "+3", PATIENCE));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(Peak_memory(child.pid) - before, 64 * 1024) << "kB more at 65535x65535";
+    Resize(child, 24, 80);
+    ASSERT_TRUE(Read_until_count(child, Line_start(24) + "> create 1,1+3", 1, PATIENCE));
+    ASSERT_TRUE(Play_on_screen(child, ",3\r", 24));
+    EXPECT_NE(child.output.find("X1X"), std::string::npos);
+    Expect_clean_exit(child);
+}
+
 // Typed a key at a time, with colours, the session's keys write few bytes
 // each, the preview included: at most 64 for the median key, 3,000 for the
 // largest (a ghost that moves across the world).
