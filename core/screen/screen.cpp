@@ -474,7 +474,6 @@ void Close_screen(Screen *screen) {
         return;
     }
     Set_line_screen(nullptr);
-    Set_line_screen_exit(nullptr, 0);
     if (screen->entered && !Line_screen_given_back()) {
         std::fputs("\033[0m", stdout);
         if (screen->grid.rows > 0) {
@@ -482,8 +481,12 @@ void Close_screen(Screen *screen) {
         }
         std::fputs(screen->strings.leave, stdout);
     }
-    // What went through stdio leaves before the output's lines.
+    // What went through stdio leaves before the output's lines. Until it
+    // has left, a signal that ends the program still writes the way out:
+    // a write blocked by a slow terminal would otherwise leave it on the
+    // alternate screen. Written twice, the way out does no harm.
     std::fflush(stdout);
+    Set_line_screen_exit(nullptr, 0);
     Set_output_receiver(nullptr);
     // The last world and what its turn said, as the lines would show them.
     int rows = 0;
