@@ -26,35 +26,47 @@ static const char LICENCE[] = "Licence: MIT.\n";
 static const char OPTIONS[] = "  -h, --help  show this text and exit\n"
                               "  --version   show the version and exit\n";
 
+// The usage error for `refused`, on standard error.
+static int Refuse(const Program_description *program, const char *refused) {
+    // A diagnostic of how the program was called is none of its output:
+    // on standard error, where `program --bogus > file` still shows it.
+    std::fprintf(stderr, "%s: unknown argument '%s'\nTry '%s --help' for more information.\n",
+                 program->name, refused, program->name);
+    return USAGE_ERROR;
+}
+
 int Answer_command_line(int argc, const char *const argv[], const Program_description *program,
                         bool *option_given) {
     *option_given = false;
-    if (argc <= 1) {
-        return -1;
+    // As GNU programs read theirs: options in their order, --help and
+    // --version answered where they come, an option given twice as once;
+    // words that are no options are refused once the options have been read.
+    const char *word = nullptr;
+    int status = -1;
+    for (int at = 1; at < argc && status < 0; ++at) {
+        const char *argument = argv[at];
+        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+            const bool own = program->option != nullptr;
+            std::printf("Usage: %s %s%s%s[--help | --version]\n%s\n%s%s", program->name,
+                        own ? "[" : "", own ? program->option : "", own ? "] " : "",
+                        program->summary, own ? program->option_help : "", OPTIONS);
+            status = 0;
+        } else if (std::strcmp(argument, "--version") == 0) {
+            std::printf("%s " RECTWORLD_VERSION "\n%s", program->name, LICENCE);
+            status = 0;
+        } else if (program->option != nullptr && std::strcmp(argument, program->option) == 0) {
+            *option_given = true;
+        } else if (argument[0] == '-' && argument[1] != '\0') {
+            status = Refuse(program, argument);
+        } else if (word == nullptr) {
+            word = argument;
+        }
     }
-    if (program->option != nullptr && argc == 2 && std::strcmp(argv[1], program->option) == 0) {
-        *option_given = true;
-        return -1;
+    if (status < 0 && word != nullptr) {
+        status = Refuse(program, word);
     }
-    const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
-    const bool version = std::strcmp(argv[1], "--version") == 0;
-    int status = 0;
-    if (help && argc == 2) {
-        const bool own = program->option != nullptr;
-        std::printf("Usage: %s %s%s%s[--help | --version]\n%s\n%s%s", program->name, own ? "[" : "",
-                    own ? program->option : "", own ? "] " : "", program->summary,
-                    own ? program->option_help : "", OPTIONS);
-    } else if (version && argc == 2) {
-        std::printf("%s " RECTWORLD_VERSION "\n%s", program->name, LICENCE);
-    } else {
-        // A diagnostic of how the program was called is none of its output:
-        // on standard error, where `program --bogus > file` still shows it.
-        const bool option_first =
-            program->option != nullptr && std::strcmp(argv[1], program->option) == 0;
-        const char *refused = help || version || option_first ? argv[2] : argv[1];
-        std::fprintf(stderr, "%s: unknown argument '%s'\nTry '%s --help' for more information.\n",
-                     program->name, refused, program->name);
-        status = USAGE_ERROR;
+    if (status < 0) {
+        return -1;
     }
     return Finish_output(program->name) != 0 ? 1 : status;
 }

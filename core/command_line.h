@@ -1,7 +1,7 @@
 /*
 ** The command line of a program that takes no arguments but one option of
 ** its own, if any: --help and --version are answered, the option is noted,
-** and anything else is refused.
+** however often it is given, and anything else is refused.
 */
 #pragma once
 
@@ -15,12 +15,12 @@ struct Program_description {
     const char *option_help;
 };
 
-// Returns -1 when the command line holds nothing but the program's name, or
-// it and the program's option (then *option_given is set): the program runs. Otherwise prints, on
-// standard output, what --help (or -h) or
-// --version asks for, or on standard error a usage error naming the first
-// argument it refuses, and returns the exit status: 0 for --help and
-// --version, 2 for a usage error, and 1 when standard output cannot be
-// written (reported on standard error).
+// Reads the command line as GNU programs read theirs: options in their
+// order, the program's option (then *option_given is set) as often as it
+// comes. Prints, on standard output, what the first --help (or -h) or
+// --version asks for, and returns 0; for an unknown option, or a word that
+// is no option, prints a usage error naming it on standard error and
+// returns 2; 1 when standard output cannot be written (reported on standard
+// error). Returns -1 when the program is to run.
 int Answer_command_line(int argc, const char *const argv[], const Program_description *program,
                         bool *option_given);

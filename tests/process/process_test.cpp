@@ -90,20 +90,31 @@ INSTANTIATE_TEST_SUITE_P(
                      {"-h"},
                      0,
                      "Usage: rectworld [--lines] [--help | --version]\n..."},
-        // --lines runs the program; with anything more it is refused.
-        Command_line{"lines_and_more",
+        // Options combine as GNU programs' do: --help and --version are
+        // answered where they come, --lines twice is --lines.
+        Command_line{"lines_then_help",
                      RECTWORLD_PROGRAM,
                      {"--lines", "--help"},
-                     2,
-                     "",
-                     "rectworld: unknown argument '--help'\n"
-                     "Try 'rectworld --help' for more information.\n"},
-        Command_line{"lines_twice",
+                     0,
+                     "Usage: rectworld [--lines] [--help | --version]\n..."},
+        Command_line{"help_then_an_unknown_option",
                      RECTWORLD_PROGRAM,
-                     {"--lines", "--lines"},
+                     {"--help", "--bogus"},
+                     0,
+                     "Usage: rectworld [--lines] [--help | --version]\n..."},
+        Command_line{"an_unknown_option_then_help",
+                     RECTWORLD_PROGRAM,
+                     {"--bogus", "--help"},
                      2,
                      "",
-                     "rectworld: unknown argument '--lines'\n"
+                     "rectworld: unknown argument '--bogus'\n"
+                     "Try 'rectworld --help' for more information.\n"},
+        Command_line{"lines_and_a_word",
+                     RECTWORLD_PROGRAM,
+                     {"--lines", "now"},
+                     2,
+                     "",
+                     "rectworld: unknown argument 'now'\n"
                      "Try 'rectworld --help' for more information.\n"},
         // A usage error is told on standard error alone.
         Command_line{"an_unknown_option",
@@ -120,13 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      "rectworld: unknown argument 'create'\n"
                      "Try 'rectworld --help' for more information.\n"},
-        Command_line{"an_option_and_more",
+        Command_line{"version_then_a_word",
                      RECTWORLD_PROGRAM,
                      {"--version", "now"},
-                     2,
-                     "",
-                     "rectworld: unknown argument 'now'\n"
-                     "Try 'rectworld --help' for more information.\n"},
+                     0,
+                     "rectworld" + VERSION_LINE},
         // The usage, whole, and no scenario run after it.
         Command_line{"selftest_help",
                      RECTWORLD_SELFTEST_PROGRAM,
@@ -194,22 +203,26 @@ TEST(PipeClient, SeesEveryPromptBeforeTheProgramWaits) {
     EXPECT_EQ(child.output, "");
 }
 
-// --lines changes nothing off a terminal: the same bytes, as through a pipe.
+// --lines changes nothing off a terminal: the same bytes, as through a
+// pipe; given twice, it is given once.
 TEST(PipeClient, GetsTheSameBytesWithLines) {
     const std::string session = "create 1,1+3,3\nbogus\ncreate 2,9+4,4\nmoveleft 2,4+1\nexit\n";
-    std::string outputs[2];
-    for (int run = 0; run < 2; ++run) {
+    const std::vector<std::vector<std::string>> arguments = {
+        {}, {"--lines"}, {"--lines", "--lines"}};
+    std::vector<std::string> outputs;
+    for (const std::vector<std::string> &given : arguments) {
         Launch_options options = Plain_run(RECTWORLD_COUNTING_PROGRAM);
-        if (run == 1) {
-            options.arguments = {"--lines"};
-        }
+        options.arguments = given;
         Child child = Launch(options);
         Send(child, session);
-        EXPECT_EQ(Finish(child).status, 0);
-        outputs[run] = child.output;
+        const Ending ending = Finish(child);
+        EXPECT_EQ(ending.status, 0) << given.size();
+        EXPECT_EQ(ending.errors, "") << given.size();
+        outputs.push_back(child.output);
     }
     EXPECT_NE(outputs[0].find("X X X"), std::string::npos);
     EXPECT_EQ(outputs[1], outputs[0]);
+    EXPECT_EQ(outputs[2], outputs[0]);
 }
 
 // Wherever the input ends (nothing at all, a line without its line break,
