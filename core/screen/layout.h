@@ -13,9 +13,10 @@
 #include "preview.h"
 #include "rectworld.h"
 
-// The smallest window the screen starts in; a smaller one gets lines.
-inline constexpr int SCREEN_FEWEST_ROWS = 12;
-inline constexpr int SCREEN_FEWEST_COLUMNS = 40;
+// The smallest window the screen starts in: the line and the row above
+// it, as wide as readline draws in; a smaller one gets lines.
+inline constexpr int SCREEN_FEWEST_ROWS = 2;
+inline constexpr int SCREEN_FEWEST_COLUMNS = 10;
 // The most of a window the screen draws, room for every layout: the world
 // at its widest with row numbers, the longest message, the whole world and
 // every message kept. A larger window is drawn as this much at its bottom
@@ -23,46 +24,67 @@ inline constexpr int SCREEN_FEWEST_COLUMNS = 40;
 inline constexpr int SCREEN_MOST_ROWS = 200;
 inline constexpr int SCREEN_MOST_COLUMNS = 320;
 
+// The rows and columns of the world a view must show, from `low` to
+// `high` (1-based); none where low > high.
+struct World_span {
+    int low_y;
+    int high_y;
+    int low_x;
+    int high_x;
+};
+
 // What a drawing shows: the world (the caller's list, and its matrix, made
-// once a turn), how far the view is moved up, the turns' messages, the
-// prompt's text, and what shows until the next key (a hint of the
-// editor's, the last turn over the world, the preview of the line).
+// once a turn), where the person moved the view, what the last turn
+// changed, the turns' messages, the prompt's text, and what shows until
+// the next key (a hint of the editor's, the preview of the line).
 struct Screen_scene {
     Rect *const *list;
     bool colours;
     Matrix matrix;
-    int view_offset; // how many rows the view of the world is moved up from the floor
+    bool paged;      // the person moved the view since the last turn (PgUp, PgDn)
+    int view_bottom; // the world's row at the view's foot, where paged
+    World_span turn; // the cells the last turn changed
     Screen_log log;
     const char *prompt;
     Screen_line hint;
     bool hint_shown;
-    bool over_the_world;
     Preview preview;
 };
 
-// Where everything goes in the window, from the top row (0) down.
+// Where everything goes in the window, from the top row (0) down; a row of
+// -1 is not shown.
 struct Layout {
-    bool too_small;
     int line_row;      // the line typed: the last row
-    int shown;         // world rows shown, from the status line's next row
+    int above_row;     // the row above the line: the prompt's text, a hint, the last message
+    int status_row;    // the status line
+    int world_row;     // the top row of the world's rows in view
+    int shown;         // world rows shown
     int bottom;        // the world's row (1: the floor) at the foot of the view
+    int left;          // the world's column at the view's left
+    int columns_shown; // world columns shown
     int highest;       // the world's highest row that holds a rectangle, or 0
     int ruler_row;     // the tens of the column ruler; its units under it
-    int messages_top;  // the messages' first row; they end above the line
+    int messages_top;  // the messages' first row; they end at the row above the line
     bool prompt_shown; // the row above the line shows the prompt's text
     Picture_style style;
 };
-
 // Makes the scene's matrix the world of its list, as a turn has left it.
 void Make_scene_world(Screen_scene *scene);
 
-// Returns the layout of a window of `rows` by `columns` for the scene; the
-// view's offset is kept within what the world holds.
-Layout Lay_out(Screen_scene *scene, int rows, int columns);
+// Makes the scene's matrix the world of its list, as a turn has left it,
+// noting the cells that changed since the matrix before.
+void Take_the_turn(Screen_scene *scene);
 
-// Returns whether the last turn's lines need more rows than the messages
-// have in `layout`, in a window `columns` wide.
-bool Turn_overflows(Screen_scene *scene, const Layout &layout, int columns);
+// Returns the layout of a window of `rows` by `columns` for the scene. The
+// world gets the rows the window has, less those the last turn's messages
+// need; its view shows what the line is about (the preview's marks), or
+// else what the last turn changed, or else the top of the stack, unless the
+// person has moved it since the last turn.
+Layout Lay_out(const Screen_scene *scene, int rows, int columns);
+
+// Moves the view of a window of `rows` by `columns` by `pages` pages, up
+// for a positive count.
+void Page_the_view(Screen_scene *scene, int rows, int columns, int pages);
 
 // Puts everything but the line's row into the grid, for the grid's size.
 void Draw_scene(Screen_scene *scene, Grid *grid);

@@ -113,14 +113,14 @@ int Line_rows(const Screen_line *line, int columns) {
     return rows;
 }
 
-void Put_line_rows(Grid *grid, int row, const Screen_line *line, int first, int count) {
+void Put_line_rows(Grid *grid, int row, const Screen_line *line, int first, int count, bool dim) {
     int start = 0;
     for (int piece = 0; piece < first + count && start < line->size; ++piece) {
         int next = 0;
         const int end = Row_end(line, start, grid->columns, &next);
         if (piece >= first) {
-            Put_cells(grid, row++, 0, line->text + start, line->looks + start,
-                      static_cast<std::size_t>(end - start), LOOK_PLAIN);
+            Put_cells(grid, row++, 0, line->text + start, dim ? nullptr : line->looks + start,
+                      static_cast<std::size_t>(end - start), LOOK_DIM);
         }
         start = next;
     }
@@ -136,24 +136,25 @@ int Log_rows(Screen_log *log, int lines, int columns) {
 
 void Put_log(Grid *grid, Screen_log *log, int top, int end) {
     const int columns = grid->columns;
-    const int last_turn = log->last_turn;
-    const int turn_rows = Log_rows(log, last_turn, columns);
-    int row = end - turn_rows < top ? top : end - turn_rows;
-    const int turn_top = row;
-    for (int back = last_turn - 1; back >= 0 && row < end; --back) {
-        const Screen_line *line = Log_back(log, back);
-        const int rows = Line_rows(line, columns);
-        const int room = end - row;
-        Put_line_rows(grid, row, line, 0, rows < room ? rows : room);
-        row += rows;
+    if (Log_rows(log, log->last_turn, columns) > end - top) {
+        // The last turn alone needs more rows than there are: it shows from
+        // its first line, the command's echo, cut at the bottom.
+        for (int back = log->last_turn - 1, row = top; back >= 0 && row < end; --back) {
+            const Screen_line *line = Log_back(log, back);
+            const int rows = Line_rows(line, columns);
+            Put_line_rows(grid, row, line, 0, rows < end - row ? rows : end - row, false);
+            row += rows;
+        }
+        return;
     }
-    // Older lines, bottom up, cut at the top where they no longer fit.
-    row = turn_top;
-    for (int back = last_turn; back < log->count && row > top; ++back) {
+    // Bottom up, newest lowest, cut at the top.
+    int row = end;
+    for (int back = 0; back < log->count && row > top; ++back) {
         const Screen_line *line = Log_back(log, back);
         const int rows = Line_rows(line, columns);
         const int first = row - rows < top ? rows - (row - top) : 0;
         row -= rows;
-        Put_line_rows(grid, row < top ? top : row, line, first, rows - first);
+        Put_line_rows(grid, row < top ? top : row, line, first, rows - first,
+                      back >= log->last_turn);
     }
 }

@@ -55,10 +55,10 @@ int Line_rows(const Screen_line *line, int columns);
 int Log_rows(Screen_log *log, int lines, int columns);
 
 // Puts the rows of `line` from its row `first` on, at most `count`, in the
-// grid from its row `row` down.
-void Put_line_rows(Grid *grid, int row, const Screen_line *line, int first, int count);
+// grid from its row `row` down, in its own looks or all dim.
+void Put_line_rows(Grid *grid, int row, const Screen_line *line, int first, int count, bool dim);
 
-// Puts the log in the grid's rows [top, end): the last turn's lines from
-// its first (cut where there is no more room), the turns before it above,
-// newest lowest, cut at the top.
+// Puts the log in the grid's rows [top, end), newest lowest, cut at the
+// top: the last turn's lines in their looks, the turns before it dim. A
+// last turn taller than the rows shows from its first line, cut below.
 void Put_log(Grid *grid, Screen_log *log, int top, int end);

@@ -249,9 +249,8 @@ static void Before_line(Screen *screen, const char *prompt) {
     }
     // Only a turn changes the world: its matrix is made here, for every
     // paint until the next line.
-    Make_scene_world(&screen->scene);
+    Take_the_turn(&screen->scene);
     screen->scene.hint_shown = false;
-    screen->scene.over_the_world = false;
     Clear_preview(&screen->scene.preview);
     screen->typed.size = 0;
     if (!Line_editor_in_front()) {
@@ -260,17 +259,14 @@ static void Before_line(Screen *screen, const char *prompt) {
         return;
     }
     const bool resized = Fit_window(screen);
-    const Layout layout = Lay_out(&screen->scene, screen->grid.rows, screen->grid.columns);
-    screen->scene.over_the_world = Turn_overflows(&screen->scene, layout, screen->grid.columns);
     Paint_for_a_line(screen, resized);
 }
 
 // A key, or a paint of everything for Ctrl-L, a resize or a continue.
 static void On_editor_paint(Screen *screen, Event_kind event) {
     if (event == EVENT_KEY) {
-        if (screen->scene.hint_shown || screen->scene.over_the_world) {
+        if (screen->scene.hint_shown) {
             screen->scene.hint_shown = false;
-            screen->scene.over_the_world = false;
             Paint_in_place(screen);
         }
         return;
@@ -383,9 +379,7 @@ static void On_line_shown(Screen *screen, const char *text, std::size_t size) {
 }
 
 static void On_editor_page(Screen *screen, int pages) {
-    const Layout layout = Lay_out(&screen->scene, screen->grid.rows, screen->grid.columns);
-    const int page = layout.shown > 1 ? layout.shown - 1 : 1;
-    screen->scene.view_offset += pages * page;
+    Page_the_view(&screen->scene, screen->grid.rows, screen->grid.columns, pages);
     Paint_in_place(screen);
 }
 
@@ -434,6 +428,7 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
     *screen = Screen{};
     screen->scene.list = list;
     screen->scene.colours = colours;
+    Make_scene_world(&screen->scene);
     screen->grid.colours = colours;
     screen->grid.strings.move = Cursor_move;
     int rows = 0;

@@ -26,7 +26,7 @@ struct Window_case {
     int columns;
     std::vector<std::string> lines;
     std::string typed;
-    int view_offset = 0; // rows the view is moved up, as PgUp moves it
+    int pages = 0; // PgUp (1 a page) or PgDn (-1) after the lines
 };
 
 void PrintTo(const Window_case &row, std::ostream *out) {
@@ -54,7 +54,9 @@ TEST_P(Layouts, DrawTheWindowAsItsFileShowsIt) {
     for (const std::string &line : row.lines) {
         Play(&test, line);
     }
-    test.scene.view_offset = row.view_offset;
+    if (row.pages != 0) {
+        Page_the_view(&test.scene, row.rows, row.columns, row.pages);
+    }
     Draw(&test, row.rows, row.columns, row.typed);
     std::string drawn;
     for (const std::string &text : Grid_text(test.grid)) {
@@ -88,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         Window_case{"a_tall_stack_80x24", 24, 80, STACK, ""},
         Window_case{"a_tall_stack_typed_80x24", 24, 80, STACK, "create 32,22+8,4"},
         Window_case{"a_tall_stack_80x16", 16, 80, STACK, ""},
-        Window_case{"a_tall_stack_paged_up_80x16", 16, 80, STACK, "", 5},
+        Window_case{"a_tall_stack_paged_down_80x16", 16, 80, STACK, "", -1},
         Window_case{"a_long_log_80x24",
                     24,
                     80,

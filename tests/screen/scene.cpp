@@ -29,6 +29,7 @@ void Open_test_scene(Test_scene *test, bool colours) {
     test->grid.colours = colours;
     std::strcpy(test->grid.strings.clear_line, "\033[K");
     Forget_played_world();
+    Make_scene_world(&test->scene);
 }
 
 void Close_test_scene(Test_scene *test) {
@@ -58,6 +59,8 @@ void Play(Test_scene *test, const std::string &line) {
     const std::string shown = "> " + line;
     Add_to_line(&command, shown.data(), shown.data() + shown.size(), &look);
     Log_turn(&test->scene.log, &command, said.data(), said.size());
+    // As the screen takes each turn before the next line.
+    Take_the_turn(&test->scene);
 }
 
 void Draw(Test_scene *test, int rows, int columns, const std::string &typed) {
@@ -65,13 +68,8 @@ void Draw(Test_scene *test, int rows, int columns, const std::string &typed) {
         ASSERT_TRUE(Size_grid(&test->grid, rows, columns));
     }
     Screen_scene *scene = &test->scene;
-    Make_scene_world(scene);
     Clear_preview(&scene->preview);
-    const Layout layout = Lay_out(scene, rows, columns);
-    scene->over_the_world = Turn_overflows(scene, layout, columns);
     if (!typed.empty()) {
-        // A key ends what shows until the next key, as the screen does.
-        scene->over_the_world = false;
         Preview_line(&scene->preview, typed.data(), typed.size(), test->list);
     }
     Draw_scene(scene, &test->grid);

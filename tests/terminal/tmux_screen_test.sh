@@ -122,14 +122,17 @@ ready tall
 keys tall "create 10,25+3,3" Enter # refused: the message stays in view too
 ready tall
 shown tall | grep -q 'Invalid, rectangle is bigger than the allowed' || fail "the refusal under a full view is hidden" tall
-shown tall | head -n 1 | grep -q '\^ 20-22 above: PgUp' || fail "the rows above the view are not marked" tall
-keys tall PPage
-sleep 0.3
-shown tall | head -n 1 | grep -q 'rows 5-23 shown' || fail "PgUp did not move the view up" tall
-shown tall | head -n 1 | grep -q 'v 1-4 below: PgDn' || fail "the rows below the view are not marked" tall
+# A stack taller than the view shows its top, the floor's rows marked below.
+# The refusal takes its two rows, and the world the rest (rows 7-23).
+shown tall | head -n 1 | grep -q 'rows 7-23 shown' || fail "the top of the stack is not in view" tall
+shown tall | head -n 1 | grep -q 'v 1-6 below: PgDn' || fail "the rows below the view are not marked" tall
 keys tall NPage
 sleep 0.3
-shown tall | head -n 1 | grep -q 'rows 1-19 shown' || fail "PgDn did not bring the floor back" tall
+shown tall | head -n 1 | grep -q 'rows 1-17 shown' || fail "PgDn did not bring the floor back" tall
+shown tall | head -n 1 | grep -q '\^ 18-22 above: PgUp' || fail "the rows above the view are not marked" tall
+keys tall PPage
+sleep 0.3
+shown tall | head -n 1 | grep -q 'rows 7-23 shown' || fail "PgUp did not move the view up to the top" tall
 ready tall
 keys tall C-d
 wait_for tall '^status 0$'
@@ -209,16 +212,16 @@ preview_shows() {
 # The hint of the preview: the two rows above the line, as one line.
 hint() { shown "$1" | tail -n 3 | head -n 2 | tr '\n' ' '; }
 preview_shows 'lands at rows 5-7, columns 4-6' 'create 4,9+3,3'
-# Rows 1-8 are shown: world row 6, the ghost's label row, is the screen's 4th.
-shown preview | sed -n 4p | grep -q '^\.\.\.X?X\.' || fail "no ghost where the creation lands" preview
+# Rows 1-14 are shown: world row 6, the ghost's label row, is the screen's 10th.
+shown preview | sed -n 10p | grep -q '^\.\.\.X?X\.' || fail "no ghost where the creation lands" preview
 keys preview Enter
 ready preview
-shown preview | sed -n 4p | grep -q '^\.\.\.X[0-9]X\.' || fail "the rectangle is not where its ghost was" preview
+shown preview | sed -n 10p | grep -q '^\.\.\.X[0-9]X\.' || fail "the rectangle is not where its ghost was" preview
 shown preview | grep -q 'X?X' && fail "a ghost stayed after Enter" preview
 preview_shows 'goes to columns 23-27, rows 1-4' 'moveright 3,1+20'
-# The floor's row (the screen's 9th): the moved rectangle at its destination,
+# The floor's row (the screen's 15th): the moved rectangle at its destination,
 # and the one on it fallen to the floor where it stood.
-[ "$(shown preview | sed -n 9p | cut -c4-6,23-27)" = XXXXXXXX ] || fail "no ghost of the move" preview
+[ "$(shown preview | sed -n 15p | cut -c4-6,23-27)" = XXXXXXXX ] || fail "no ghost of the move" preview
 preview_shows 'deletes rectangle' 'delete 3,1'
 preview_shows 'Invalid "x" coordinate, notice that 1 <= x <= 80' 'create 0,1+3,3'
 preview_shows "Invalid coordinates, there's a rectangle in the desired area  (in the way:" 'create 3,1+3,3'
