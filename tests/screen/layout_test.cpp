@@ -103,7 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
         Window_case{"too_small_39x11", 11, 39, THREE, ""},
         // The smallest window the game plays in, and the fewest rows that
         // leave room for the prompt's text above the line.
-        Window_case{"smallest_40x12", 12, 40, THREE, ""},
+        Window_case{"three_40x12", 12, 40, THREE, ""},
+        // Small windows play: the echo and the newest message in view.
+        Window_case{"a_refusal_at_80x10", 10, 80, Joined(THREE, {"delete 30,1"}), ""},
+        Window_case{"help_at_80x10", 10, 80, Joined(THREE, {"help"}), ""},
+        Window_case{"three_20x8", 8, 20, THREE, "create 15,1+3,3"},
+        Window_case{"a_warning_at_80x2", 2, 80, THREE, ""},
+        Window_case{"the_line_alone_at_80x1", 1, 80, THREE, ""},
         Window_case{"the_prompt_just_shown_80x15", 15, 80, THREE, ""}),
     Row_name<Window_case>);
 
