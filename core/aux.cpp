@@ -104,7 +104,7 @@ int Collision_detection(const Rect *world, const Rect *rect) {
         for (const bool side_right : {true, false}) {
             const Coordinate *probe = side_right ? right : left;
             if (probe != nullptr && Is_there_a_rectangle(other, probe, AREA_TEST) == 0) {
-                Say_numbers(
+                Say_ids(
                     WARNING_MESSAGE,
                     side_right
                         ? "-> Warning, the rectangle # is now colliding with the # on the right\n"

@@ -54,7 +54,17 @@ void Say(Message_kind kind, std::string_view text) {
     Say_text(kind, text, true);
 }
 
-void Say_numbers(Message_kind kind, std::string_view text, std::initializer_list<int> numbers) {
+// The id that a trial's creation has not drawn yet, shown as '?', or -1.
+static int id_not_drawn = -1;
+
+void Set_id_not_drawn(int id) {
+    id_not_drawn = id;
+}
+
+// Says `text` with each '#' replaced by the next of `numbers`; where they
+// are ids, the one not drawn yet as '?'.
+static void Say_with_numbers(Message_kind kind, std::string_view text,
+                             std::initializer_list<int> numbers, bool ids) {
     // Made by hand: snprintf cost more than all the rest of a warning.
     char said[160];
     char *out = said;
@@ -64,11 +74,23 @@ void Say_numbers(Message_kind kind, std::string_view text, std::initializer_list
             break;
         }
         out = std::copy_n(text.data(), mark, out);
-        out = std::to_chars(out, said + sizeof said, number).ptr;
+        if (ids && number == id_not_drawn) {
+            *out++ = '?';
+        } else {
+            out = std::to_chars(out, said + sizeof said, number).ptr;
+        }
         text.remove_prefix(mark + 1);
     }
     out = std::copy(text.begin(), text.end(), out);
     Say_text(kind, std::string_view(said, static_cast<std::size_t>(out - said)), false);
+}
+
+void Say_numbers(Message_kind kind, std::string_view text, std::initializer_list<int> numbers) {
+    Say_with_numbers(kind, text, numbers, false);
+}
+
+void Say_ids(Message_kind kind, std::string_view text, std::initializer_list<int> ids) {
+    Say_with_numbers(kind, text, ids, true);
 }
 
 // Prints the line [line, end) broken at spaces into pieces of at most

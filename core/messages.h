@@ -32,6 +32,14 @@ void Say(Message_kind kind, std::string_view text);
 // characters, with at most three numbers; it need not last.
 void Say_numbers(Message_kind kind, std::string_view text, std::initializer_list<int> numbers);
 
+// Prints `text` as Say_numbers does, its numbers being rectangles' ids: the
+// one that Set_id_not_drawn names shows as '?'.
+void Say_ids(Message_kind kind, std::string_view text, std::initializer_list<int> ids);
+
+// Makes Say_ids show `id` as '?' from now on (-1: none): a trial's creation,
+// whose id is drawn only when the turn itself makes the rectangle.
+void Set_id_not_drawn(int id);
+
 // Prints the help text `text` on standard output, each line wrapped at word
 // boundaries where the style asks for a width: the same words in the same
 // order, each continued line indented.

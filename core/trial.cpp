@@ -6,8 +6,10 @@
 #include "trial.h"
 
 #include "allocation.h"
+#include "aux.h"
 #include "commands.h"
 #include "draw_rectangle.h"
+#include "messages.h"
 #include "output.h"
 #include "save_rectangle_coordinates.h"
 
@@ -72,8 +74,15 @@ void Try_line(const char *line, std::size_t size, const Rect *head, Trial *trial
     const long failures_before = Failed_allocations();
     Output_held held = {trial->said, sizeof trial->said, 0};
     Hold_output(&held);
+    // A creation's id is drawn when the turn itself makes the rectangle: its
+    // warnings name it '?', as the preview draws it. The id the copy draws
+    // is the one Add_rect would draw now, from the clock and the ids held.
+    const bool creates =
+        reading.coordinate.action == ACTION_CREATE && Rectangle_len(head) < MAX_RECTANGLES;
+    Set_id_not_drawn(creates ? Random_id(head) : -1);
     trial->verdict = TRIAL_PLAYED;
     Play_on_a_copy(head, trial);
+    Set_id_not_drawn(-1);
     Stop_holding_output();
     trial->said_size = held.size;
     // A trial that could not get memory shows nothing; the turn itself will

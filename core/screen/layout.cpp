@@ -77,6 +77,13 @@ static World_span Focus(const Screen_scene *scene) {
     if (span.low_y > span.high_y && preview.cell_named) {
         Widen(&span, preview.x, preview.y);
     }
+    // A rectangle the hint names as in the way.
+    for (const Rect *r = *scene->list; r != nullptr; r = r->next) {
+        if (r->id == preview.named_id) {
+            Widen(&span, r->x, r->y);
+            Widen(&span, r->x + r->l - 1, r->y + r->h - 1);
+        }
+    }
     return span;
 }
 

@@ -63,7 +63,8 @@ static void Hint(Screen_line *hint, const char *text, Look look) {
 // What the line would do, in words of the screen's own: where a rectangle
 // lands or goes, what a delete removes, and why the world would refuse it
 // where the program's words do not say.
-static void Explain(const Preview *preview, const Rect *head, Screen_line *hint) {
+static void Explain(Preview *state, const Rect *head, Screen_line *hint) {
+    const Preview *preview = state;
     const Trial &trial = preview->trial;
     const Coordinate &command = trial.command;
     char text[128];
@@ -87,6 +88,7 @@ static void Explain(const Preview *preview, const Rect *head, Screen_line *hint)
                    id >= 0) {
             std::snprintf(text, sizeof text, "(in the way: %d)", id);
             Hint(hint, text, LOOK_DIM);
+            state->named_id = id;
         }
         return;
     case COMMAND_DELETE:
@@ -121,6 +123,7 @@ static void Explain(const Preview *preview, const Rect *head, Screen_line *hint)
         if (const int id = In_the_way(head, to, held->y, held->l, held->h, held->id); id >= 0) {
             std::snprintf(text, sizeof text, "(in the way: %d)", id);
             Hint(hint, text, LOOK_DIM);
+            state->named_id = id;
         }
         return;
     }
@@ -185,6 +188,7 @@ static void Make_hint(Preview *state, const Rect *head) {
     Preview &preview = *state;
     Screen_line &hint = preview.hint;
     hint.size = 0;
+    preview.named_id = -1;
     const Trial &trial = preview.trial;
     if (trial.verdict == TRIAL_NOTHING) {
         return;

@@ -23,6 +23,7 @@ struct Preview {
     Matrix after;
     bool marked[WORLD_ROWS][WORLD_COLUMNS]; // the cells the line would change
     std::int32_t new_label;                 // the label cell of a rectangle the line creates, or -1
+    int named_id;                           // a rectangle the hint names, in the way, or -1
     bool cell_named;
     int x;
     int y;

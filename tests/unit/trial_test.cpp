@@ -22,8 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,6 +108,7 @@ Real_turn Play_for_real(const std::string &line, const Rect *head) {
     }
     static Console console;
     Console_from_text(&console, line.data(), line.size());
+    int new_id = -1;
     real.said = Output_of([&] {
         Coordinate command{};
         if (Read_commands(&console, &command) != 1) {
@@ -116,9 +119,21 @@ Real_turn Play_for_real(const std::string &line, const Rect *head) {
         bool changed = false;
         copy = Play_command(copy, &command, &changed);
         if (command.action == ACTION_CREATE && copy != before) {
+            new_id = copy->id;
             copy->id = NEW_RECT_ID; // the id a trial does not draw
         }
     });
+    // A trial's warnings name the rectangle it creates '?', as its ghost.
+    if (new_id >= 0) {
+        const std::string id = std::to_string(new_id);
+        for (const auto &[from, to] : std::initializer_list<std::pair<std::string, std::string>>{
+                 {"rectangle " + id + " is", "rectangle ? is"},
+                 {"the " + id + " on", "the ? on"}}) {
+            for (std::size_t at; (at = real.said.find(from)) != std::string::npos;) {
+                real.said.replace(at, from.size(), to);
+            }
+        }
+    }
     for (std::size_t at; (at = real.said.find(PROMPT)) != std::string::npos;) {
         real.said.erase(at, PROMPT.size());
     }
