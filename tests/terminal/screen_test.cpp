@@ -158,6 +158,7 @@ TEST(Screen, ATurnWritesOnlyWhatChangedAndAKeyThatChangesNothingOnlyItsEcho) {
     ASSERT_EQ(bytes.size(), SESSION.size()) << testing::PrintToString(child.output);
     std::sort(bytes.begin(), bytes.end());
     EXPECT_LE(bytes[bytes.size() / 2], 1500u) << "the median turn";
+    EXPECT_LE(bytes.back(), 1500u) << "the largest turn";
     // A key that changes nothing but the line (a space after a command,
     // which plays as it would without it): readline's echo alone.
     Send(child, "create 1,1+3,3");
