@@ -14,7 +14,10 @@ on the floor or on another one, touching neighbours are reported, and the\n\
 world is printed after every command. rectworld_selftest runs four fixed\n\
 scenarios against the same core.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
+# Stripped as Debian strips what it ships, before the package is made.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_RECTWORLD_STRIP "${CMAKE_STRIP}")
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/strip_as_debian.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RECTWORLD_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -92,7 +92,12 @@ fi
 report=$(lintian --pedantic --display-info --fail-on error,warning "${allowed[@]}" "$package" 2>&1) ||
   { echo "$report"; echo "lintian does not accept $package"; exit 1; }
 grep -v 'running with root privileges' <<<"$report" || true
-echo "lintian accepts $package"
+# Stripped as Debian strips: no section a program does not need.
+if grep -q 'binary-has-unneeded-section' <<<"$report"; then
+  echo "the programs keep sections they do not need"
+  exit 1
+fi
+echo "lintian accepts $package, its programs stripped as Debian strips them"
 
 # The changelog's newest entry is of the package's version.
 changelog_version=$(dpkg-deb --fsys-tarfile "$package" |
