@@ -297,8 +297,9 @@ bool Play_case(const Case &steps, std::chrono::steady_clock::time_point end) {
     if (screen_asked) {
         options.arguments.clear();
     }
-    // A window smaller than 40 by 12 at the start gets the lines.
-    const bool on_screen = screen_asked && rows >= 12 && columns >= 40;
+    // A window of one row, or narrower than readline draws in, at the start
+    // gets the lines.
+    const bool on_screen = screen_asked && rows >= 2 && columns >= 10;
     Work_folder work;
     for (const std::string &step : steps) {
         if (step.starts_with("inputrc ")) {
