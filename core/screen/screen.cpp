@@ -383,9 +383,24 @@ static void On_editor_page(Screen *screen, int pages) {
     Paint_in_place(screen);
 }
 
-// Everything the program, the console and the editor tell the screen.
+static void Answer(Screen *screen, const Event &event);
+
+// Everything the program, the console and the editor tell the screen. A
+// stop waits until what the answer paints has left, so that the shell's
+// screen, given back at the stop, gets none of it.
 static void On_event(void *context, const Event &event) {
     Screen *screen = static_cast<Screen *>(context);
+    if (event.kind == EVENT_SAID) {
+        Keep_said(screen, event.text, event.size);
+        return;
+    }
+    Hold_stops();
+    Answer(screen, event);
+    std::fflush(stdout);
+    Let_stops_in();
+}
+
+static void Answer(Screen *screen, const Event &event) {
     switch (event.kind) {
     case EVENT_SAID:
         Keep_said(screen, event.text, event.size);

@@ -82,6 +82,14 @@ void Set_line_screen(const Event_receiver *screen);
 // where they stand. Nothing where no line is being edited.
 void Redraw_line_plainly();
 
+// Holds the signals that stop the program (Ctrl-Z, a background read or
+// write) until Let_stops_in: a screen's paint, which gives the terminal
+// back to the shell at a stop, is then never cut in two by one.
+void Hold_stops();
+
+// Lets in the stops held since Hold_stops; one that came meanwhile acts now.
+void Let_stops_in();
+
 // The most bytes a way out writes for a screen.
 inline constexpr std::size_t LINE_SCREEN_EXIT_SIZE = 160;
 

@@ -146,6 +146,26 @@ void End_by_interrupt() {
     Let_in(SIGINT, 0);
 }
 
+// The stops a paint holds off.
+static sigset_t Stopping_set() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTSTP);
+    sigaddset(&stops, SIGTTIN);
+    sigaddset(&stops, SIGTTOU);
+    return stops;
+}
+
+void Hold_stops() {
+    const sigset_t stops = Stopping_set();
+    sigprocmask(SIG_BLOCK, &stops, nullptr);
+}
+
+void Let_stops_in() {
+    const sigset_t stops = Stopping_set();
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+}
+
 // Takes the terminal again after a stop, where the program is in front.
 static void Resume() {
     if (In_foreground()) {

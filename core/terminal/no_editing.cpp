@@ -36,6 +36,10 @@ void Set_line_screen(const Event_receiver *) {}
 
 void Redraw_line_plainly() {}
 
+void Hold_stops() {}
+
+void Let_stops_in() {}
+
 void Set_line_screen_exit(const char *, std::size_t) {}
 
 bool Line_screen_given_back() {

@@ -280,6 +280,41 @@ TEST(Screen, AHugeWindowCostsNoMoreThanTheLargestLayout) {
     Expect_clean_exit(child);
 }
 
+// A stop that comes while a paint is blocked by a terminal slow to read
+// waits for the paint to end: what the shell's screen gets, given back at
+// the stop, is none of the paint. With no shell to stop it, the program
+// goes on at once and enters the game's screen again.
+TEST(Screen, AStopDuringABlockedPaintWaitsForThePaint) {
+    REQUIRE_EDITING();
+    Child child = Launch(Screen_options({"NO_COLOR=1"}, 320, 200));
+    ASSERT_TRUE(Read_until(child, Line_start(200) + "> ", PATIENCE));
+    for (int turn = 0; turn < 6; ++turn) {
+        ASSERT_TRUE(Play_on_screen(child, "help\r", 200));
+    }
+    // Ctrl-L paints the window whole, each time; unread, they fill the
+    // terminal and the program's write blocks in the middle of one.
+    Send(child, std::string(40, '\x0c'));
+    usleep(300000);
+    kill(child.pid, SIGTSTP);
+    const std::string left = "\033[?1049l";
+    const std::size_t before = child.output.size();
+    ASSERT_TRUE(Read_until_count(child, "\033[?1049h", Occurrences(child.output, "\033[?1049h") + 1,
+                                 PATIENCE));
+    usleep(200000);
+    Read_more(child, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+    const std::size_t given_back = child.output.find(left, before);
+    ASSERT_NE(given_back, std::string::npos) << "the stop gave the terminal nothing back";
+    const std::size_t entered = child.output.find("\033[?1049h", given_back);
+    ASSERT_NE(entered, std::string::npos);
+    const std::string between =
+        child.output.substr(given_back + left.size(), entered - given_back - left.size());
+    // The way out's own bytes, and readline's prompt as it goes on: no
+    // cursor move of a paint's.
+    EXPECT_EQ(between.find(";1H"), std::string::npos) << testing::PrintToString(between);
+    EXPECT_LT(between.size(), 64u) << "paint on the shell's screen";
+    Expect_clean_exit(child);
+}
+
 // Typed a key at a time, with colours, the session's keys write few bytes
 // each, the preview included: at most 64 for the median key, 3,000 for the
 // largest (a ghost that moves across the world).
