@@ -73,7 +73,13 @@ TEST_P(CommandLine, IsAnsweredBeforeAnyInputIsRead) {
     EXPECT_EQ(child.output.find("Your command"), std::string::npos);
 }
 
-const std::string VERSION_LINE = " " RECTWORLD_VERSION "\nLicence: MIT...";
+// The version and the licence, byte for byte: a build that links GNU
+// readline is under the GPL.
+const std::string VERSION_LINE =
+    " " RECTWORLD_VERSION "\n" +
+    std::string(RECTWORLD_EDITING ? "Licence: MIT; this build links GNU readline, so it is\n"
+                                    "distributed under the GPL, version 3 or later.\n"
+                                  : "Licence: MIT.\n");
 const std::string HELP_LINE = " [--help | --version]\n...";
 
 INSTANTIATE_TEST_SUITE_P(
