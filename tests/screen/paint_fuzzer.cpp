@@ -12,6 +12,8 @@
 */
 #include "scene.h"
 
+#include "random_line.h"
+
 #include "looks.h"
 
 #include <gtest/gtest.h>
@@ -133,28 +135,6 @@ std::string Paint(Grid *grid) {
     std::string written(bytes, size);
     std::free(bytes);
     return written;
-}
-
-std::string Random_line(std::mt19937 &random) {
-    auto number = [&](int low, int high) {
-        return std::to_string(std::uniform_int_distribution<int>(low, high)(random));
-    };
-    switch (random() % 7) {
-    case 0:
-    case 1:
-        return "create " + number(1, 80) + "," + number(1, 25) + "+" + number(2, 20) + "," +
-               number(2, 12);
-    case 2:
-        return "moveright " + number(1, 80) + "," + number(1, 12) + "+" + number(1, 60);
-    case 3:
-        return "moveleft " + number(1, 80) + "," + number(1, 12) + "+" + number(1, 60);
-    case 4:
-        return "delete " + number(1, 80) + "," + number(1, 12);
-    case 5:
-        return random() % 2 == 0 ? "help" : "bogus " + number(1, 9);
-    default:
-        return "create " + number(1, 80);
-    }
 }
 
 long Setting(const char *name, long otherwise) {

@@ -5,6 +5,7 @@
 ** and leaves the world as it was. A trial that cannot get memory is silent.
 */
 #include "capture.h"
+#include "random_line.h"
 #include "test_seams.h"
 #include "world_fixture.h"
 
@@ -43,46 +44,6 @@ std::string Shapes(const Rect *head) {
         shapes += Shape(*r) + " ";
     }
     return shapes;
-}
-
-// A line the generator makes: mostly well-formed commands, near the world's
-// edges and its rectangles, and some broken ones.
-std::string Random_line(std::mt19937 &random) {
-    auto number = [&](int low, int high) {
-        return std::to_string(std::uniform_int_distribution<int>(low, high)(random));
-    };
-    static const char *const BROKEN[] = {
-        "",
-        "   ",
-        "help",
-        "exit",
-        "creat 1,1+3,3",
-        "create",
-        "create 1,",
-        "create 1,1",
-        "delete 1,1",
-        "moveright 1,1",
-        "CREATE 2,2+3,3",
-        "delete a,b",
-        "create 1,1+3,3 extra",
-        "moveleft 1,1+0",
-        "moveright 5,5+100",
-        "create 1,1++3,3",
-    };
-    switch (std::uniform_int_distribution<int>(0, 5)(random)) {
-    case 0:
-    case 1:
-        return "create " + number(0, 82) + "," + number(0, 27) + "+" + number(2, 20) + "," +
-               number(2, 8);
-    case 2:
-        return "moveright " + number(1, 80) + "," + number(1, 12) + "+" + number(1, 60);
-    case 3:
-        return "moveleft " + number(1, 80) + "," + number(1, 12) + "+" + number(1, 60);
-    case 4:
-        return "delete " + number(1, 80) + "," + number(1, 12);
-    default:
-        return BROKEN[std::uniform_int_distribution<std::size_t>(0, std::size(BROKEN) - 1)(random)];
-    }
 }
 
 // The real turn on a copy of `head`: the reader's loop reads the line as
