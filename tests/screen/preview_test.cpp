@@ -5,11 +5,18 @@
 */
 #include "scene.h"
 
+#include "capture.h"
+#include "random_line.h"
 #include "row_name.h"
+
+#include "aux.h"
+#include "draw_rectangle.h"
+#include "save_rectangle_coordinates.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -182,5 +189,69 @@ INSTANTIATE_TEST_SUITE_P(
                     Typed_looks{"after_a_leading_space", " create 0,1+3,3", "pbbbbbbprpppppp"},
                     Typed_looks{"p_zero", "moveright 3,1+0", "bbbbbbbbbpppppr"}),
     Row_name<Typed_looks>);
+
+} // namespace
+
+namespace {
+
+// Over random worlds and lines, every line the turn would play: the cells
+// the preview shows are the world after Enter (a new rectangle's label as
+// '?'), and every cell the turn changes is marked.
+TEST(Preview, ShowsTheWorldAfterEnterAndMarksEveryCellItChanges) {
+    std::mt19937 random(20270102);
+    int played = 0;
+    for (int world = 0; world < 150; ++world) {
+        Test_scene test;
+        Open_test_scene(&test, true);
+        for (int turn = 0; turn < 8; ++turn) {
+            Play(&test, Random_line(random));
+        }
+        for (int probe = 0; probe < 10; ++probe) {
+            const std::string line = Random_line(random);
+            Preview &preview = test.scene.preview;
+            Clear_preview(&preview);
+            Preview_line(&preview, line.data(), line.size(), test.list);
+            if (!preview.shown || preview.trial.verdict != TRIAL_PLAYED) {
+                continue;
+            }
+            ++played;
+            bool failed = false;
+            Rect *copy = Copy_rect_list(test.list, &failed);
+            ASSERT_FALSE(failed);
+            Coordinate command = preview.trial.command;
+            Output_of([&] {
+                bool changed = false;
+                copy = Play_command(copy, &command, &changed);
+            });
+            Matrix after;
+            Initialize_matrix(&after);
+            Update_matrix(&after, copy);
+            Free_all_rect(copy);
+            for (int y = 1; y <= WORLD_ROWS; ++y) {
+                for (int x = 0; x < WORLD_COLUMNS; ++x) {
+                    const std::int32_t real = after.cells[y - 1][x];
+                    const std::int32_t was = test.scene.matrix.cells[y - 1][x];
+                    std::int32_t cell = was;
+                    Look look = Look_of_cell(cell);
+                    Preview_cell(&preview, x, y, &cell, &look);
+                    const char shown = Preview_character(&preview, cell);
+                    const char wanted = Cell_character(real);
+                    const bool removed = real == CELL_EMPTY && was != CELL_EMPTY &&
+                                         shown != '.'; // what a delete removes shows itself
+                    ASSERT_TRUE(shown == wanted || (shown == '?' && real >= LABEL_OFFSET) ||
+                                (removed && command.action == ACTION_DELETE))
+                        << line << ": cell " << x + 1 << "," << y << " shows " << shown
+                        << ", the turn leaves " << wanted;
+                    if (real != was) {
+                        ASSERT_EQ(look, LOOK_GHOST)
+                            << line << ": cell " << x + 1 << "," << y << " changes unmarked";
+                    }
+                }
+            }
+        }
+        Close_test_scene(&test);
+    }
+    EXPECT_GT(played, 500);
+}
 
 } // namespace
