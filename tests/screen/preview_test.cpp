@@ -130,6 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
               "Invalid, more arguments than the necessary. When creating please insert only "
               "\"x,y+l,h\", when moving, only \"x,y+p\"  (p: 1 to 99, its digits alone)  "
               "moveright x,y+p"},
+        // ... and only there: a creation's surplus has no word on p.
+        Marks{"a_creation_with_a_surplus",
+              "create 40,1+3,3,3",
+              1,
+              {"40,1=."},
+              "Invalid, more arguments than the necessary. When creating please insert only "
+              "\"x,y+l,h\", when moving, only \"x,y+p\"  create x,y+l,h"},
         Marks{"no_such_word",
               "cxz 1,1",
               0,
