@@ -56,6 +56,23 @@ std::string Lines(int count) {
     return lines;
 }
 
+// `keys` a key at a time, each a turn of its own after a pause; a key of
+// two bytes (Ctrl-X and what follows it) stays whole.
+std::vector<Turn> Typed_apart(const std::string &keys) {
+    std::vector<Turn> turns;
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+        const std::size_t size = keys[at] == '\x18' && at + 1 < keys.size() ? 2 : 1;
+        turns.push_back(Turn{keys.substr(at, size), "", 0});
+        at += size - 1;
+    }
+    return turns;
+}
+
+std::vector<Turn> Joined(std::vector<Turn> first, const std::vector<Turn> &second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 std::string Repeated(const std::string &keys, int count) {
     std::string all;
     for (int i = 0; i < count; ++i) {
@@ -357,6 +374,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "e",
                   ""}},
                 "never shown"},
+        // Ctrl-X e plays the last macro once, and so it does after a count
+        // below 1, which readline would take for billions of plays. The
+        // macro is typed a key at a time: readline 8.2 records only the
+        // first of keys typed in one burst.
+        Session{"ctrl_x_e_plays_the_macro_once", "",
+                Joined(Typed_apart("\x18(1,1+3,3\x18)"), {{"\x15"
+                                                           "create \x18"
+                                                           "e\r",
+                                                           "X1X", 1}})},
+        Session{"a_count_of_0_plays_the_macro_once", "",
+                Joined(Typed_apart("\x18(1,1+3,3\x18)"), {{"\x15"
+                                                           "create \x1b"
+                                                           "0\x18"
+                                                           "e\r",
+                                                           "X1X", 1}})},
         Session{"ending_a_keyboard_macro_plays_it_no_more",
                 "",
                 {{"\x18(create 1,1+3,3\x18)\r", "X1X", 1}}},
