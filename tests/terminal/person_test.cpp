@@ -368,7 +368,11 @@ TEST(Person, CtrlLDrawsTheWorldAsATurnDoesFromTheFirstPrompt) {
     ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
     for (const int columns : {200, 100}) {
         if (columns != 200) {
+            // The resize draws the line again: that comes first, so that the
+            // prompt awaited below is Ctrl-L's, not the resize's.
+            const std::size_t prompts = Occurrences(child.output, PROMPT_LINE);
             Resize(child, 50, static_cast<unsigned short>(columns));
+            ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, prompts + 1, PATIENCE));
         }
         child.output.clear();
         Send(child, "\x0c");
