@@ -30,8 +30,17 @@ wait_for() {
   fail "session $1 never showed $count line(s) matching: $2" "$1"
 }
 
-# signal SESSION SIGNAL: sends SIGNAL to what the session's shell runs, and
-# to no other process on the machine.
+# signal SESSION SIGNAL: sends SIGNAL to the program the session runs, by
+# the process id it wrote to $work/SESSION.pid when it started (see
+# started_with_its_id), and to no other process.
 signal() {
-  pkill "-$2" -P "$(value "$1" '#{pane_pid}')"
+  local pid
+  pid=$(cat "$work/$1.pid") || fail "session $1 wrote no process id" "$1"
+  kill "-$2" "$pid"
+}
+
+# started_with_its_id SESSION COMMAND: COMMAND as a shell line that first
+# writes its process id to $work/SESSION.pid, then becomes COMMAND.
+started_with_its_id() {
+  echo "sh -c 'echo \$\$ >$work/$1.pid; exec $2'"
 }

@@ -152,7 +152,7 @@ wait_for lines '^status 0$'
 # ---- Every way out gives the terminal back ----
 for way in exit ctrl-d ctrl-c sigterm sighup ctrl-z; do
   name="out-$way"
-  start "$name" 80 24 "$program"
+  start "$name" 80 24 "$(started_with_its_id "$name" "$program")"
   ready "$name"
   keys "$name" 'create 1,1+3,3' Enter
   ready "$name"
