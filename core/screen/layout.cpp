@@ -126,8 +126,7 @@ Layout Lay_out(const Screen_scene *scene, int rows, int columns) {
     // The rows between the status line and the row above the line, for the
     // world, its rulers and the messages.
     const int room = (layout.above_row >= 0 ? layout.above_row : 0) - layout.world_row - rulers;
-    const int turn_rows = Log_rows(const_cast<Screen_log *>(&scene->log), scene->log.last_turn,
-                                   columns > 0 ? columns : 1);
+    const int turn_rows = Log_rows(&scene->log, scene->log.last_turn, columns > 0 ? columns : 1);
     const World_span focus = Focus(scene);
     // The world takes the rows there are, less those the messages keep: a
     // few, or all the last turn's lines need, the world keeping a few.
@@ -259,17 +258,12 @@ static void Put_status(const Screen_scene *scene, Grid *grid, const Layout &layo
                                                            "%s%s", at > 0 ? " | " : "", part));
         }
         if (used < sizeof status) {
+            // The status line's look runs the width of the window.
+            for (int column = 0; column < grid->columns; ++column) {
+                Put_cells(grid, layout.status_row, column, " ", nullptr, 1, LOOK_STATUS);
+            }
             Put_cells(grid, layout.status_row, 0, status, nullptr, used, LOOK_STATUS);
             break;
-        }
-    }
-    // The status line's look runs the width of the window.
-    for (int column = 0; column < grid->columns; ++column) {
-        const Cell &cell = grid->wanted[static_cast<std::size_t>(layout.status_row) *
-                                            static_cast<std::size_t>(grid->columns) +
-                                        static_cast<std::size_t>(column)];
-        if (cell.character == ' ') {
-            Put_cells(grid, layout.status_row, column, " ", nullptr, 1, LOOK_STATUS);
         }
     }
 }

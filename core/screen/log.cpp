@@ -39,9 +39,13 @@ void Add_to_line(Screen_line *line, const char *text, const char *end, Look *loo
     }
 }
 
+// Where in the ring the line `back` lines before the newest is.
+static int Place_back(const Screen_log *log, int back) {
+    return (log->newest - back + SCREEN_LOG_LINES) % SCREEN_LOG_LINES;
+}
+
 Screen_line *Log_back(Screen_log *log, int back) {
-    const int at = (log->newest - back + SCREEN_LOG_LINES) % SCREEN_LOG_LINES;
-    return &log->lines[at];
+    return &log->lines[Place_back(log, back)];
 }
 
 Screen_line *New_log_line(Screen_log *log) {
@@ -126,10 +130,10 @@ void Put_line_rows(Grid *grid, int row, const Screen_line *line, int first, int 
     }
 }
 
-int Log_rows(Screen_log *log, int lines, int columns) {
+int Log_rows(const Screen_log *log, int lines, int columns) {
     int rows = 0;
     for (int back = 0; back < lines; ++back) {
-        rows += Line_rows(Log_back(log, back), columns);
+        rows += Line_rows(&log->lines[Place_back(log, back)], columns);
     }
     return rows;
 }

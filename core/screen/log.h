@@ -52,7 +52,7 @@ void Log_turn(Screen_log *log, const Screen_line *command, const char *said, std
 int Line_rows(const Screen_line *line, int columns);
 
 // Returns the rows that the newest `lines` lines take at `columns`.
-int Log_rows(Screen_log *log, int lines, int columns);
+int Log_rows(const Screen_log *log, int lines, int columns);
 
 // Puts the rows of `line` from its row `first` on, at most `count`, in the
 // grid from its row `row` down, in its own looks or all dim.

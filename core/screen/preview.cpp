@@ -279,23 +279,32 @@ static void Matrix_after(Preview *state, const Rect *head) {
     const Rect *removed = trial.command.action == ACTION_DELETE
                               ? Holding(head, trial.command.x, trial.command.y)
                               : nullptr;
+    // Every cell whose character changes; a cell a delete empties shows
+    // what it removes.
     for (std::int32_t y = 1; y <= WORLD_ROWS; ++y) {
         for (std::int32_t x = 1; x <= WORLD_COLUMNS; ++x) {
             std::int32_t &after = preview.after.cells[y - 1][x - 1];
             const std::int32_t was = before.cells[y - 1][x - 1];
-            bool marked = after != was;
-            for (int at = 0; at < trial.count && !marked; ++at) {
-                const Rect &now = list[at];
-                const Rect *then = nullptr;
-                for (const Rect *r = head; r != nullptr; r = r->next) {
-                    then = r->id == trial.after[at].id ? r : then;
-                }
-                marked =
-                    Holds(now, x, y) && (then == nullptr || then->x != now.x || then->y != now.y);
-            }
-            preview.marked[y - 1][x - 1] = marked;
-            if (marked && after == CELL_EMPTY && removed != nullptr && Holds(*removed, x, y)) {
+            preview.marked[y - 1][x - 1] = after != was;
+            if (after != was && after == CELL_EMPTY && removed != nullptr &&
+                Holds(*removed, x, y)) {
                 after = was;
+            }
+        }
+    }
+    // Each rectangle the turn places, moves or lets fall, whole.
+    for (int at = 0; at < trial.count; ++at) {
+        const Rect &now = list[at];
+        const Rect *then = nullptr;
+        for (const Rect *r = head; r != nullptr; r = r->next) {
+            then = r->id == trial.after[at].id ? r : then;
+        }
+        if (then != nullptr && then->x == now.x && then->y == now.y) {
+            continue;
+        }
+        for (std::int32_t y = now.y; y < now.y + now.h; ++y) {
+            for (std::int32_t x = now.x; x < now.x + now.l; ++x) {
+                preview.marked[y - 1][x - 1] = true;
             }
         }
     }
