@@ -15,6 +15,7 @@
 #include "terminal/line_editor.h"
 
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,9 +26,14 @@ static const Program_description RECTWORLD = {
     "input, one a line (type help at the prompt for the list); the world is\n"
     "printed after each accepted command. At a terminal the whole game is on\n"
     "one screen, redrawn in place. The manual: man 6 rectworld.\n",
-    "--lines",
-    "  --lines     at a terminal too, print each world as lines that scroll\n",
+    {{"--lines", "  --lines     at a terminal too, print each world as lines that scroll\n"},
+     {"--no-mouse", "  --no-mouse  leave the mouse to the terminal; while the game has it,\n"
+                    "              Shift-drag selects text in most terminals\n"}},
+    2,
 };
+
+// The options' places among the program's.
+enum : std::uint8_t { OPTION_LINES, OPTION_NO_MOUSE };
 
 namespace {
 
@@ -69,8 +75,8 @@ static void Draw_world_again(void *context) {
 }
 
 int main(int argc, char *argv[]) {
-    bool lines_only;
-    const int answered = Answer_command_line(argc, argv, &RECTWORLD, &lines_only);
+    bool options[MOST_OPTIONS];
+    const int answered = Answer_command_line(argc, argv, &RECTWORLD, options);
     if (answered >= 0) {
         return answered;
     }
@@ -117,7 +123,8 @@ int main(int argc, char *argv[]) {
         // The whole game on one screen, where the terminal and the window
         // can hold it.
         on_screen =
-            editing && !lines_only && Open_screen(&screen, &console, &world.list, world.colours);
+            editing && !options[OPTION_LINES] &&
+            Open_screen(&screen, &console, &world.list, world.colours, !options[OPTION_NO_MOUSE]);
     }
     while (Read_commands(&console, command) == 1) {
         if (person && !on_screen) {

@@ -35,9 +35,34 @@ static int Refuse(const Program_description *program, const char *refused) {
     return USAGE_ERROR;
 }
 
+// The usage line and --help's text.
+static void Print_help(const Program_description *program) {
+    std::printf("Usage: %s ", program->name);
+    for (int at = 0; at < program->option_count; ++at) {
+        std::printf("[%s] ", program->options[at].name);
+    }
+    std::printf("[--help | --version]\n%s\n", program->summary);
+    for (int at = 0; at < program->option_count; ++at) {
+        std::fputs(program->options[at].help, stdout);
+    }
+    std::fputs(OPTIONS, stdout);
+}
+
+// The place of the program's own option `argument`, or -1.
+static int Option_of(const Program_description *program, const char *argument) {
+    for (int at = 0; at < program->option_count; ++at) {
+        if (std::strcmp(argument, program->options[at].name) == 0) {
+            return at;
+        }
+    }
+    return -1;
+}
+
 int Answer_command_line(int argc, const char *const argv[], const Program_description *program,
-                        bool *option_given) {
-    *option_given = false;
+                        bool given[MOST_OPTIONS]) {
+    for (int at = 0; at < MOST_OPTIONS; ++at) {
+        given[at] = false;
+    }
     // As GNU programs read theirs: options in their order, --help and
     // --version answered where they come, an option given twice as once;
     // words that are no options are refused once the options have been read.
@@ -45,17 +70,15 @@ int Answer_command_line(int argc, const char *const argv[], const Program_descri
     int status = -1;
     for (int at = 1; at < argc && status < 0; ++at) {
         const char *argument = argv[at];
+        const int option = Option_of(program, argument);
         if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-            const bool own = program->option != nullptr;
-            std::printf("Usage: %s %s%s%s[--help | --version]\n%s\n%s%s", program->name,
-                        own ? "[" : "", own ? program->option : "", own ? "] " : "",
-                        program->summary, own ? program->option_help : "", OPTIONS);
+            Print_help(program);
             status = 0;
         } else if (std::strcmp(argument, "--version") == 0) {
             std::printf("%s " RECTWORLD_VERSION "\n%s", program->name, LICENCE);
             status = 0;
-        } else if (program->option != nullptr && std::strcmp(argument, program->option) == 0) {
-            *option_given = true;
+        } else if (option >= 0) {
+            given[option] = true;
         } else if (argument[0] == '-' && argument[1] != '\0') {
             status = Refuse(program, argument);
         } else if (word == nullptr) {

@@ -21,6 +21,47 @@ enum Event_kind : std::uint8_t {
     EVENT_RESIZED,     // the window changed its size
     EVENT_CONTINUED,   // the program goes on after a stop
     EVENT_SCROLLED,    // a cancelled line ended with a line break, which scrolled
+    EVENT_POINTER,     // the pointer or Shift+arrow: `pointer`; the line edited is `size` bytes at
+                       // `text`, and the screen may answer with an `edit` of it
+};
+
+// What the pointer did, as the terminal reported it, or a Shift+arrow.
+enum Pointer_kind : std::uint8_t {
+    POINTER_PRESS,   // a button went down
+    POINTER_DRAG,    // the pointer moved with a button down
+    POINTER_RELEASE, // the button came up
+    POINTER_HOVER,   // the pointer moved with no button down
+    POINTER_WHEEL,   // the wheel turned: `step` 1 away from the person (up), -1 towards
+    POINTER_NUDGE,   // a Shift+arrow: the line's cell moves by `step_x`, `step`
+};
+
+// Buttons as the terminal numbers them.
+inline constexpr int POINTER_LEFT = 0;
+inline constexpr int POINTER_RIGHT = 2;
+
+struct Pointer {
+    Pointer_kind kind;
+    int button;
+    int column; // the window's cell, 0-based, top left first
+    int row;
+    int step_x;
+    int step;
+};
+
+// The most bytes a command that pointing writes takes.
+inline constexpr std::size_t LINE_EDIT_SIZE = 48;
+
+// An edit of the line, which a screen's answer to a pointer fills in: the
+// bytes [start, end) of the line become the `size` bytes at `text` (the
+// screen's, lasting until its next event), and the cursor goes to
+// `cursor`, counted in the line after the edit.
+struct Line_edit {
+    bool given;
+    std::size_t start;
+    std::size_t end;
+    const char *text;
+    std::size_t size;
+    std::size_t cursor;
 };
 
 struct Event {
@@ -28,6 +69,10 @@ struct Event {
     const char *text;
     std::size_t size;
     int number;
+    // For EVENT_POINTER: what the pointer did, and where the answer goes.
+    const Pointer *pointer;
+    std::size_t cursor; // the cursor's place in the line
+    Line_edit *edit;
 };
 
 // Who is told: `take(context, event)`. The event and what it points to last
@@ -41,6 +86,6 @@ struct Event_receiver {
 inline void Tell(const Event_receiver *receiver, Event_kind kind, const char *text = nullptr,
                  std::size_t size = 0, int number = 0) {
     if (receiver != nullptr && receiver->take != nullptr) {
-        receiver->take(receiver->context, Event{kind, text, size, number});
+        receiver->take(receiver->context, Event{kind, text, size, number, nullptr, 0, nullptr});
     }
 }

@@ -203,13 +203,13 @@ static const Program_description SELFTEST = {
     "Runs four fixed scenarios against rectworld's core and prints what the\n"
     "core prints, then a verdict for each. It reads no input. The manual:\n"
     "man 6 rectworld_selftest.\n",
-    nullptr,
-    nullptr,
+    {},
+    0,
 };
 
 int main(int argc, char *argv[]) {
-    bool option_given;
-    const int answered = Answer_command_line(argc, argv, &SELFTEST, &option_given);
+    bool options_given[MOST_OPTIONS];
+    const int answered = Answer_command_line(argc, argv, &SELFTEST, options_given);
     if (answered >= 0) {
         return answered;
     }

@@ -115,6 +115,9 @@ static int Follow(int start, int count, int total, int low, int high) {
 }
 
 Layout Lay_out(const Screen_scene *scene, int rows, int columns) {
+    if (scene->held.on && scene->held.rows == rows && scene->held.columns == columns) {
+        return scene->held.layout;
+    }
     Layout layout{};
     layout.style = Style_for_window(columns, scene->colours);
     layout.highest = Highest_row(*scene->list);
@@ -208,12 +211,28 @@ static void Put_status(const Screen_scene *scene, Grid *grid, const Layout &layo
     for (const Rect *r = *scene->list; r != nullptr; r = r->next) {
         ++held;
     }
-    Status_part parts[6];
+    Status_part parts[7];
     int count = 0;
     char span[24];
-    std::snprintf(parts[count].long_form, sizeof parts[count].long_form, " %d of %d rectangles",
+    // The cell the pointer is on, first, so that it is read at any width.
+    const Pointing &pointing = scene->pointing;
+    if (pointing.hover_shown) {
+        const int id = Rectangle_at(*scene->list, pointing.hover_x, pointing.hover_y);
+        if (id >= 0) {
+            std::snprintf(parts[count].long_form, sizeof parts[0].long_form, "%d,%d: rectangle %d",
+                          pointing.hover_x, pointing.hover_y, id);
+            std::snprintf(parts[count++].short_form, sizeof parts[0].short_form, "%d,%d:%d",
+                          pointing.hover_x, pointing.hover_y, id);
+        } else {
+            std::snprintf(parts[count].long_form, sizeof parts[0].long_form, "%d,%d: empty",
+                          pointing.hover_x, pointing.hover_y);
+            std::snprintf(parts[count++].short_form, sizeof parts[0].short_form, "%d,%d",
+                          pointing.hover_x, pointing.hover_y);
+        }
+    }
+    std::snprintf(parts[count].long_form, sizeof parts[count].long_form, "%d of %d rectangles",
                   held, MAX_RECTANGLES);
-    std::snprintf(parts[count++].short_form, sizeof parts[0].short_form, " %d/%d", held,
+    std::snprintf(parts[count++].short_form, sizeof parts[0].short_form, "%d/%d", held,
                   MAX_RECTANGLES);
     const int top = layout.bottom + layout.shown - 1;
     if (layout.shown > 0) {
@@ -247,7 +266,8 @@ static void Put_status(const Screen_scene *scene, Grid *grid, const Layout &layo
         std::size_t used = 0;
         for (int at = 0; at < count; ++at) {
             const char *part = short_forms ? parts[at].short_form : parts[at].long_form;
-            const std::size_t size = std::strlen(part) + (at > 0 ? 3 : 0);
+            // A space before the first part, " | " between two.
+            const std::size_t size = std::strlen(part) + (at > 0 ? 3 : 1);
             if (used + size > static_cast<std::size_t>(grid->columns)) {
                 if (!short_forms) {
                     used = sizeof status; // try the short forms
@@ -255,7 +275,7 @@ static void Put_status(const Screen_scene *scene, Grid *grid, const Layout &layo
                 break;
             }
             used += static_cast<std::size_t>(std::snprintf(status + used, sizeof status - used,
-                                                           "%s%s", at > 0 ? " | " : "", part));
+                                                           "%s%s", at > 0 ? " | " : " ", part));
         }
         if (used < sizeof status) {
             // The status line's look runs the width of the window.

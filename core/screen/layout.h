@@ -9,6 +9,7 @@
 
 #include "grid.h"
 #include "log.h"
+#include "pointing.h"
 #include "picture.h"
 #include "preview.h"
 #include "rectworld.h"
@@ -33,24 +34,6 @@ struct World_span {
     int high_x;
 };
 
-// What a drawing shows: the world (the caller's list, and its matrix, made
-// once a turn), where the person moved the view, what the last turn
-// changed, the turns' messages, the prompt's text, and what shows until
-// the next key (a hint of the editor's, the preview of the line).
-struct Screen_scene {
-    Rect *const *list;
-    bool colours;
-    Matrix matrix;
-    bool paged;      // the person moved the view since the last turn (PgUp, PgDn)
-    int view_bottom; // the world's row at the view's foot, where paged
-    World_span turn; // the cells the last turn changed
-    Screen_log log;
-    const char *prompt;
-    Screen_line hint;
-    bool hint_shown;
-    Preview preview;
-};
-
 // Where everything goes in the window, from the top row (0) down; a row of
 // -1 is not shown.
 struct Layout {
@@ -68,6 +51,33 @@ struct Layout {
     bool prompt_shown; // the row above the line shows the prompt's text
     Picture_style style;
 };
+
+// What a drawing shows: the world (the caller's list, and its matrix, made
+// once a turn), where the person moved the view, what the last turn
+// changed, the turns' messages, the prompt's text, what shows until the
+// next key (a hint of the editor's, the preview of the line), and what the
+// pointer is doing, with the layout it holds from a press to its release.
+struct Screen_scene {
+    Rect *const *list;
+    bool colours;
+    Matrix matrix;
+    bool paged;      // the person moved the view since the last turn (PgUp, PgDn)
+    int view_bottom; // the world's row at the view's foot, where paged
+    World_span turn; // the cells the last turn changed
+    Screen_log log;
+    const char *prompt;
+    Screen_line hint;
+    bool hint_shown;
+    Preview preview;
+    Pointing pointing;
+    struct {
+        bool on;
+        Layout layout;
+        int rows;
+        int columns;
+    } held;
+};
+
 // Makes the scene's matrix the world of its list, as a turn has left it.
 void Make_scene_world(Screen_scene *scene);
 
@@ -79,7 +89,8 @@ void Take_the_turn(Screen_scene *scene);
 // world gets the rows the window has, less those the last turn's messages
 // need; its view shows what the line is about (the preview's marks), or
 // else what the last turn changed, or else the top of the stack, unless the
-// person has moved it since the last turn.
+// person has moved it since the last turn. While the pointer holds the view,
+// the layout it holds, for a window of its size.
 Layout Lay_out(const Screen_scene *scene, int rows, int columns);
 
 // Moves the view of a window of `rows` by `columns` by `pages` pages, up

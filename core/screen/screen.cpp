@@ -105,6 +105,7 @@ static void Enter(Screen *screen) {
     }
     if (!screen->entered) {
         std::fputs(screen->strings.enter, stdout);
+        std::fputs(screen->strings.mouse_on, stdout);
         screen->entered = true;
         screen->painted = false;
     }
@@ -116,8 +117,9 @@ static void Note_the_way_out(Screen *screen) {
     char bytes[LINE_SCREEN_EXIT_SIZE];
     const char *region =
         Line_terminal_goto("cs", screen->grid.first_row + screen->grid.rows - 1, 0);
-    const int size = std::snprintf(bytes, sizeof bytes, "\033[0m%s%s",
-                                   region != nullptr ? region : "", screen->strings.leave);
+    const int size =
+        std::snprintf(bytes, sizeof bytes, "\033[0m%s%s%s", region != nullptr ? region : "",
+                      screen->strings.mouse_off, screen->strings.leave);
     if (size > 0 && static_cast<std::size_t>(size) < sizeof bytes) {
         Set_line_screen_exit(bytes, static_cast<std::size_t>(size));
     }
@@ -252,6 +254,7 @@ static void Before_line(Screen *screen, const char *prompt) {
     Take_the_turn(&screen->scene);
     screen->scene.hint_shown = false;
     Clear_preview(&screen->scene.preview);
+    Forget_press(&screen->scene);
     screen->typed.size = 0;
     if (!Line_editor_in_front()) {
         // A program in the background draws nothing; it paints whole when
@@ -371,8 +374,9 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
 
 static void On_line_shown(Screen *screen, const char *text, std::size_t size) {
     const bool changed = Preview_line(&screen->scene.preview, text, size, *screen->scene.list);
-    if (changed || screen->row_above_due) {
+    if (changed || screen->row_above_due || screen->paint_due) {
         screen->row_above_due = false;
+        screen->paint_due = false;
         Paint_in_place(screen);
     }
     Colour_the_line(screen, text, size);
@@ -381,6 +385,27 @@ static void On_line_shown(Screen *screen, const char *text, std::size_t size) {
 static void On_editor_page(Screen *screen, int pages) {
     Page_the_view(&screen->scene, screen->grid.rows, screen->grid.columns, pages);
     Paint_in_place(screen);
+}
+
+// The pointer, or a Shift+arrow: what it changes is painted now, or, where
+// it writes the line, with the line's redisplay that follows.
+static void On_pointer(Screen *screen, const Event &event) {
+    if (!screen->entered || !screen->painted || event.pointer == nullptr || event.edit == nullptr ||
+        !Line_editor_in_front()) {
+        return;
+    }
+    Pointer pointer = *event.pointer;
+    // A window larger than the grid has it at its bottom left.
+    pointer.row -= screen->grid.first_row;
+    const bool changed = Point(&screen->scene, screen->grid.rows, screen->grid.columns, pointer,
+                               event.text, event.size, event.cursor, event.edit);
+    if (event.edit->given) {
+        screen->paint_due = screen->paint_due || changed;
+        return;
+    }
+    if (changed) {
+        Paint_in_place(screen);
+    }
 }
 
 static void Answer(Screen *screen, const Event &event);
@@ -428,6 +453,9 @@ static void Answer(Screen *screen, const Event &event) {
         screen->typed.size = 0;
         screen->row_above_due = true;
         return;
+    case EVENT_POINTER:
+        On_pointer(screen, event);
+        return;
     case EVENT_KEY:
     case EVENT_AGAIN:
     case EVENT_RESIZED:
@@ -439,7 +467,12 @@ static void Answer(Screen *screen, const Event &event) {
 
 // ---- Opening and closing ----
 
-bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colours) {
+// The pointer's reports, any motion and the buttons, in the form that
+// numbers cells past 223; the form before it, where a terminal has no other.
+static const char MOUSE_ON[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
+static const char MOUSE_OFF[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
+
+bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colours, bool mouse) {
     *screen = Screen{};
     screen->scene.list = list;
     screen->scene.colours = colours;
@@ -462,6 +495,11 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
         screen->grid.rows == 0) {
         Free_grid(&screen->grid);
         return false;
+    }
+    const char *mouse_key = Line_terminal_string("Km");
+    if (mouse && mouse_key != nullptr && *mouse_key != '\0') {
+        std::memcpy(screen->strings.mouse_on, MOUSE_ON, sizeof MOUSE_ON);
+        std::memcpy(screen->strings.mouse_off, MOUSE_OFF, sizeof MOUSE_OFF);
     }
     screen->receiver = {On_event, screen};
     Set_output_receiver(&screen->receiver);
@@ -489,6 +527,7 @@ void Close_screen(Screen *screen) {
         if (screen->grid.rows > 0) {
             Put_region(0, screen->grid.first_row + screen->grid.rows - 1);
         }
+        std::fputs(screen->strings.mouse_off, stdout);
         std::fputs(screen->strings.leave, stdout);
     }
     // What went through stdio leaves before the output's lines. Until it

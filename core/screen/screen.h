@@ -39,10 +39,14 @@ struct Screen {
         char clear[32];
         char save[16];
         char restore[16];
+        // Mouse reporting on and off, where the screen has the pointer.
+        char mouse_on[40];
+        char mouse_off[40];
     } strings;
     bool entered;       // the alternate screen is in use
     bool painted;       // the window has been painted since it was entered
     bool row_above_due; // a cancelled line scrolled onto the row above the line
+    bool paint_due;     // the pointer changed the scene, painted with the line it wrote
     // What the turn being played says (the output's sink), what the turn
     // shown last said, and the line that began the turn.
     Screen_said said;
@@ -62,13 +66,15 @@ struct Screen {
 };
 
 // Opens the screen on `console`, which edits lines at a person's terminal,
-// for the world at *list, with colours or not: the output then goes to the
-// screen, which enters the terminal's alternate screen at the first wait.
+// for the world at *list, with colours or not, and with the pointer where
+// `mouse` asks for it and the terminal's description offers a mouse: the
+// output then goes to the screen, which enters the terminal's alternate
+// screen at the first wait (and turns mouse reporting on with it).
 // Returns false, with nothing changed, where the terminal cannot address
 // the cursor, set a scroll region or switch screens, the window is smaller
 // than SCREEN_FEWEST_COLUMNS by SCREEN_FEWEST_ROWS, or memory is short.
 // `screen`, `console` and *list must last until Close_screen.
-bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colours);
+bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colours, bool mouse);
 
 // Leaves the alternate screen, giving the terminal back, and prints the last
 // world and the last turn's messages as lines, where the shell keeps them.

@@ -112,6 +112,29 @@ static int Page_down(int, int) {
     return Page(-1);
 }
 
+// Shift+arrows: the cell that the line's x,y names moves by `count` cells,
+// where there is a screen.
+static int Nudge(int step_x, int step) {
+    Point_at(Pointer{POINTER_NUDGE, 0, 0, 0, step_x, step});
+    return 0;
+}
+
+static int Nudge_up(int count, int) {
+    return Nudge(0, count);
+}
+
+static int Nudge_down(int count, int) {
+    return Nudge(0, -count);
+}
+
+static int Nudge_right(int count, int) {
+    return Nudge(count, 0);
+}
+
+static int Nudge_left(int count, int) {
+    return Nudge(-count, 0);
+}
+
 // Key sequences bound before the user's settings, which may bind them
 // anew. Home, End and Delete as terminals other than the one TERM names send
 // them: xterm's application mode, the Linux console, tmux and screen, rxvt.
@@ -134,6 +157,15 @@ static const struct {
     {"\\e[3~", "delete-char", nullptr, false},
     {"\\e[5~", nullptr, Page_up, false},
     {"\\e[6~", nullptr, Page_down, false},
+    // Shift+arrows, as xterm and its kin send them, and as rxvt does.
+    {"\\e[1;2A", nullptr, Nudge_up, false},
+    {"\\e[1;2B", nullptr, Nudge_down, false},
+    {"\\e[1;2C", nullptr, Nudge_right, false},
+    {"\\e[1;2D", nullptr, Nudge_left, false},
+    {"\\e[a", nullptr, Nudge_up, false},
+    {"\\e[b", nullptr, Nudge_down, false},
+    {"\\e[c", nullptr, Nudge_right, false},
+    {"\\e[d", nullptr, Nudge_left, false},
     // Any other key sequence that nothing is bound to inserts nothing.
     {"\\e[", nullptr, Skip_key_sequence, false},
     {"\\eO", nullptr, Skip_key_sequence, false},

@@ -30,6 +30,12 @@
 // - The key reader also reads Ctrl-C as a key (ISIG is off while a line is
 //   edited), so that a Ctrl-C inside a command (a prefix key, a search) is
 //   seen where it was typed, and two in one write are two.
+// - The pointer's reports are read by the key reader too, before readline
+//   sees a byte of them: readline would read one as keys (an Esc ending a
+//   search, the rest typed into the line). Only a report that came alone,
+//   to a line waiting for its next command, points at anything; one typed
+//   ahead between lines, one amid a paste, in a search or after a prefix
+//   key is read as nothing, and so is one cut short.
 // - readline 8.2 loses memory or crashes in some of its own commands (the
 //   history walk, completion, yank-last-arg, vi's keys); the program does
 //   those itself, or refuses them, and mends the rest from outside through
@@ -142,12 +148,20 @@ struct Editor {
         volatile std::sig_atomic_t exit_size;
     } screen;
     // Keys read ahead: the bytes of one UTF-8 character, handed to readline
-    // in turn, and the byte that broke a character off, read again after it.
+    // in turn; the bytes read after an Esc that turned out to be no
+    // pointer's report, or that broke a character or a report off, read
+    // again in their order; whether the last byte read had to be waited for
+    // (nothing had come ahead of it), and whether the last thing read was a
+    // pointer's report.
     struct {
         unsigned char bytes[4];
         int count;
         int handed;
-        int pushed_back;
+        unsigned char ahead[8];
+        int ahead_count;
+        int ahead_at;
+        bool waited;
+        bool after_report;
         // Whether the last key was read in an incremental search.
         bool in_a_search;
         // The undo list of the line typed before a non-incremental search
@@ -208,6 +222,15 @@ void Free_abandoned_search();
 // Tells readline the window's size, or one it can draw in when the window
 // is smaller (a picture of a line that wraps oddly beats a crash).
 void Fit_screen();
+
+// readline's look at whether a key has come, for as long as it would wait
+// itself: the keys read ahead are keys that have come.
+int Keys_waiting();
+
+// Answers the pointer, or a Shift+arrow: the screen is told, with the line
+// being edited, and the edit it answers with is made as one change that
+// Ctrl-_ undoes, the line then drawn again. Nothing without a screen.
+void Point_at(const Pointer &pointer);
 
 // readline's getc: one key at a time. In UTF-8, readline drops a byte that
 // starts no character or breaks one off. Where readline would type such

@@ -8,6 +8,7 @@
 #include "window.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -118,6 +119,7 @@ static short Wait_for_a_key() {
     sigset_t before;
     sigprocmask(SIG_BLOCK, &taken, &before);
     short events = 0;
+    editor.keys.waited = false;
     for (;;) {
         Act_on_signals();
         if (noted.interrupted != 0) {
@@ -130,10 +132,17 @@ static short Wait_for_a_key() {
             events = POLLIN;
             break;
         }
+        // First a look at what has come, then, where nothing has, a wait.
         pollfd terminal{STDIN_FILENO, POLLIN, 0};
-        if (ppoll(&terminal, 1, nullptr, &before) >= 0) {
+        const timespec at_once{0, 0};
+        const int ready = ppoll(&terminal, 1, editor.keys.waited ? nullptr : &at_once, &before);
+        if (ready > 0) {
             events = terminal.revents;
             break;
+        }
+        if (ready == 0) {
+            editor.keys.waited = true;
+            continue;
         }
         if (errno != EINTR) {
             break;
@@ -248,10 +257,201 @@ static bool Utf8_continues(const unsigned char *held, int count, unsigned char b
     return byte >= 0x80 && byte <= 0xbf;
 }
 
+// Puts `byte` (or EOF) after the bytes read ahead, read again in turn.
+static void Read_again(int byte) {
+    if (byte == EOF) {
+        return; // the terminal has ended, and reads as EOF again
+    }
+    if (byte == INTERRUPT) {
+        noted.interrupted = 1; // seen again before the next byte
+        return;
+    }
+    if (editor.keys.ahead_count < static_cast<int>(sizeof editor.keys.ahead)) {
+        editor.keys.ahead[editor.keys.ahead_count++] = static_cast<unsigned char>(byte);
+    }
+}
+
 static int Next_byte() {
-    const int byte = editor.keys.pushed_back;
-    editor.keys.pushed_back = -1;
-    return byte >= 0 ? byte : Read_byte();
+    if (editor.keys.ahead_at < editor.keys.ahead_count) {
+        const int byte = editor.keys.ahead[editor.keys.ahead_at++];
+        if (editor.keys.ahead_at == editor.keys.ahead_count) {
+            editor.keys.ahead_at = 0;
+            editor.keys.ahead_count = 0;
+        }
+        return byte;
+    }
+    return Read_byte();
+}
+
+// ---- The pointer's reports ----
+
+// How long the bytes after an Esc may take to come and still be read as a
+// report: a terminal writes a report whole, and a person typing Esc [ takes
+// longer than this between keys.
+static constexpr int REPORT_FOLLOWS_MS = 15;
+
+// How long a report begun may take to come whole; one cut off for longer is
+// dropped.
+static constexpr int REPORT_ENDS_MS = 400;
+
+// The most bytes of a report's numbers.
+static constexpr int REPORT_MOST_BYTES = 20;
+
+static constexpr int ESCAPE = 0x1b;
+
+// The next byte, where one comes within `ms` milliseconds; -1 for none, or
+// EOF where the terminal has ended.
+static int Byte_within(int ms) {
+    if (editor.keys.ahead_at < editor.keys.ahead_count) {
+        return Next_byte();
+    }
+    pollfd terminal{STDIN_FILENO, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = poll(&terminal, 1, ms);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) {
+        return -1;
+    }
+    return Read_byte();
+}
+
+int Keys_waiting() {
+    if (editor.keys.ahead_at < editor.keys.ahead_count || editor.keys.handed < editor.keys.count) {
+        return 1;
+    }
+    // As readline would look itself: for as long as it is waiting to.
+    const int microseconds = rl_set_keyboard_input_timeout(-1);
+    pollfd terminal{STDIN_FILENO, POLLIN, 0};
+    return poll(&terminal, 1, microseconds > 0 ? (microseconds + 999) / 1000 : 0) > 0 ? 1 : 0;
+}
+
+enum Report_read : std::uint8_t { NO_REPORT, REPORT_READ, REPORT_DROPPED };
+
+// What the terminal numbers a report's button with: the low bits the
+// button, then Shift, Alt and Ctrl held, a motion, and the wheel.
+static constexpr int BUTTON_BITS = 3;
+static constexpr int MOTION_BIT = 32;
+static constexpr int WHEEL_BIT = 64;
+static constexpr int NO_BUTTON = 3;
+
+// The report of `code` at the 1-based `column` and `row`, ended by
+// `final` ('m': a release).
+static Report_read Decode(int code, int column, int row, int final, Pointer *pointer) {
+    *pointer = Pointer{POINTER_PRESS, code & BUTTON_BITS, column - 1, row - 1, 0, 0};
+    if ((code & WHEEL_BIT) != 0) {
+        // Up and down; the wheel's sideways turns point at nothing.
+        if ((code & BUTTON_BITS) > 1) {
+            return REPORT_DROPPED;
+        }
+        pointer->kind = POINTER_WHEEL;
+        pointer->step = (code & BUTTON_BITS) == 0 ? 1 : -1;
+    } else if (final == 'm' || (code & (BUTTON_BITS | MOTION_BIT)) == NO_BUTTON) {
+        pointer->kind = POINTER_RELEASE; // the older form names no button
+    } else if ((code & MOTION_BIT) != 0) {
+        pointer->kind = (code & BUTTON_BITS) == NO_BUTTON ? POINTER_HOVER : POINTER_DRAG;
+    }
+    return column >= 1 && row >= 1 ? REPORT_READ : REPORT_DROPPED;
+}
+
+// Reads what follows an Esc: where it is a pointer's report, either as
+// ESC [ < code ; column ; row M (or m), or ESC [ M and three bytes each 32
+// past its number, the whole report; anything else is read again after
+// the Esc. A report cut off or broken is dropped whole, the byte that broke
+// it read again.
+static Report_read Read_report(Pointer *pointer) {
+    const int bracket = Byte_within(REPORT_FOLLOWS_MS);
+    if (bracket != '[') {
+        Read_again(bracket);
+        return NO_REPORT;
+    }
+    const int form = Byte_within(REPORT_FOLLOWS_MS);
+    if (form == 'M') {
+        int bytes[3];
+        for (int &byte : bytes) {
+            byte = Byte_within(REPORT_ENDS_MS);
+            if (byte < 0x20) {
+                Read_again(byte);
+                return REPORT_DROPPED;
+            }
+        }
+        return Decode(bytes[0] - 0x20, bytes[1] - 0x20, bytes[2] - 0x20, 'M', pointer);
+    }
+    if (form != '<') {
+        Read_again('[');
+        Read_again(form);
+        return NO_REPORT;
+    }
+    int numbers[3] = {};
+    int count = 0;
+    for (int read = 0; read < REPORT_MOST_BYTES; ++read) {
+        const int byte = Byte_within(REPORT_ENDS_MS);
+        if (byte >= '0' && byte <= '9') {
+            numbers[count] = numbers[count] * 10 + (byte - '0');
+            if (numbers[count] > 0xffff) {
+                return REPORT_DROPPED;
+            }
+        } else if (byte == ';' && count < 2) {
+            ++count;
+        } else if ((byte == 'M' || byte == 'm') && count == 2) {
+            return Decode(numbers[0], numbers[1], numbers[2], byte, pointer);
+        } else {
+            Read_again(byte);
+            return REPORT_DROPPED;
+        }
+    }
+    return REPORT_DROPPED;
+}
+
+// Whether the line waits for its next command, so that pointing may write
+// it: not in a search, an argument, a prefix key's sequence, a key a
+// command reads, nor while a macro is recorded.
+static bool Pointing_welcome() {
+    return editor.screen.hooks != nullptr && RL_ISSTATE(RL_STATE_READCMD) != 0 &&
+           RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH | RL_STATE_NUMERICARG |
+                      RL_STATE_MOREINPUT | RL_STATE_MACRODEF | RL_STATE_VIMOTION |
+                      RL_STATE_MULTIKEY | RL_STATE_DONE) == 0;
+}
+
+void Point_at(const Pointer &pointer) {
+    const Event_receiver *screen = editor.screen.hooks;
+    if (screen == nullptr || screen->take == nullptr || rl_line_buffer == nullptr) {
+        return;
+    }
+    Line_edit edit{};
+    const Event event{EVENT_POINTER,
+                      rl_line_buffer,
+                      static_cast<std::size_t>(rl_end),
+                      0,
+                      &pointer,
+                      static_cast<std::size_t>(rl_point),
+                      &edit};
+    screen->take(screen->context, event);
+    const auto end = static_cast<std::size_t>(rl_end);
+    if (!edit.given || edit.start > edit.end || edit.end > end) {
+        return;
+    }
+    const bool same = edit.end - edit.start == edit.size &&
+                      std::memcmp(rl_line_buffer + edit.start, edit.text, edit.size) == 0;
+    if (!same) {
+        // One change to undo; the text goes in a piece at a time, each ended
+        // as readline wants it.
+        rl_begin_undo_group();
+        rl_delete_text(static_cast<int>(edit.start), static_cast<int>(edit.end));
+        rl_point = static_cast<int>(edit.start);
+        char piece[64];
+        for (std::size_t at = 0; at < edit.size; at += sizeof piece - 1) {
+            const std::size_t size =
+                edit.size - at < sizeof piece - 1 ? edit.size - at : sizeof piece - 1;
+            std::memcpy(piece, edit.text + at, size);
+            piece[size] = '\0';
+            rl_insert_text(piece);
+        }
+        rl_end_undo_group();
+    }
+    rl_point =
+        edit.cursor < static_cast<std::size_t>(rl_end) ? static_cast<int>(edit.cursor) : rl_end;
+    (*rl_redisplay_function)();
 }
 
 // Returns the first of `count` bytes, and hands readline the others next.
@@ -393,6 +593,21 @@ int Read_key(FILE *) {
             return due;
         }
         const int key = Next_byte();
+        if (key == ESCAPE) {
+            // A report points at the world only where it came by itself:
+            // waited for, or right after another report.
+            const bool alone = editor.keys.waited || editor.keys.after_report;
+            Pointer pointer;
+            const Report_read report = Read_report(&pointer);
+            if (report != NO_REPORT) {
+                editor.keys.after_report = true;
+                if (report == REPORT_READ && alone && Pointing_welcome()) {
+                    Point_at(pointer);
+                }
+                continue;
+            }
+        }
+        editor.keys.after_report = false;
         // What the screen shows until a key goes now.
         const Event_receiver *screen = editor.screen.hooks;
         if (screen != nullptr && key != EOF) {
@@ -416,7 +631,7 @@ int Read_key(FILE *) {
         while (count < length) {
             const int next = Next_byte();
             if (next == EOF || !Utf8_continues(bytes, count, static_cast<unsigned char>(next))) {
-                editor.keys.pushed_back = next; // EOF reads as EOF again anyway
+                Read_again(next);
                 break;
             }
             bytes[count++] = static_cast<unsigned char>(next);

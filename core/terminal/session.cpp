@@ -31,7 +31,6 @@ bool Open_line_editor() {
     // The record anew, whatever an earlier session left in it.
     editor = Editor{};
     editor.session.prompt = "";
-    editor.keys.pushed_back = -1;
     noted = {};
     if (tcgetattr(STDIN_FILENO, &editor.modes.found) != 0) {
         return false;
@@ -58,6 +57,7 @@ bool Open_line_editor() {
     rl_catch_sigwinch = 0;
     rl_change_environment = 0;
     rl_getc_function = Read_key;
+    rl_input_available_hook = Keys_waiting;
     rl_prep_term_function = Enter_line;
     rl_deprep_term_function = Leave_line;
     rl_startup_hook = Start_walk;

@@ -1,0 +1,267 @@
+/*
+** Pointing at the world: the cell under a window's cell, and the line that
+** a press, a drag, a release, a right click, the wheel or a Shift+arrow
+** makes, written from the command table's words.
+*/
+#include "pointing.h"
+
+#include "aux.h"
+#include "commands.h"
+#include "layout.h"
+
+#include <cstdio>
+#include <cstring>
+
+Cell_place Cell_at(const Layout &layout, int row, int column) {
+    const int width = layout.style.narrow ? 1 : 2;
+    const int start = layout.style.row_numbers ? ROW_NUMBER_COLUMNS : 0;
+    const int top = layout.bottom + layout.shown - 1;
+    // Floor division, so that the cells left of the view go on leftwards.
+    const int offset = column - start;
+    const int across = offset >= 0 ? offset / width : (offset - width + 1) / width;
+    Cell_place place{layout.left + across, top - (row - layout.world_row), false};
+    place.in_view = offset >= 0 && across < layout.columns_shown && row >= layout.world_row &&
+                    row < layout.world_row + layout.shown && place.x >= 1 &&
+                    place.x <= WORLD_COLUMNS && place.y >= 1 && place.y <= WORLD_ROWS;
+    return place;
+}
+
+void Forget_press(Screen_scene *scene) {
+    scene->pointing.pressed = false;
+    scene->pointing.dragged = false;
+    scene->held.on = false;
+}
+
+int Rectangle_at(const Rect *head, int x, int y) {
+    for (const Rect *r = head; r != nullptr; r = r->next) {
+        if (Overlaps(r, x, y, 1, 1)) {
+            return r->id;
+        }
+    }
+    return -1;
+}
+
+// The line becomes, whole, the command of `kind` with the numbers given,
+// as it would be typed: "create 10,5+3,3".
+static void Write_command(Pointing *pointing, Command_kind kind, const int *numbers, int count,
+                          std::size_t size, Line_edit *edit) {
+    const Command &command = COMMANDS[kind];
+    int used = std::snprintf(pointing->written, sizeof pointing->written, "%s ", command.word);
+    for (int at = 0;
+         at < count && used > 0 && static_cast<std::size_t>(used) < sizeof pointing->written;
+         ++at) {
+        // Fields of a part are joined by ',', parts by '+'.
+        const char *joint = at == 0 ? "" : (at == 2 ? "+" : ",");
+        const auto at_end = static_cast<std::size_t>(used);
+        used += std::snprintf(pointing->written + at_end, sizeof pointing->written - at_end, "%s%d",
+                              joint, numbers[at]);
+    }
+    if (used <= 0 || static_cast<std::size_t>(used) >= sizeof pointing->written) {
+        return;
+    }
+    *edit = Line_edit{true,
+                      0,
+                      size,
+                      pointing->written,
+                      static_cast<std::size_t>(used),
+                      static_cast<std::size_t>(used)};
+}
+
+// Whether the command read takes a cell's x,y first.
+static bool Takes_a_cell(const Line_reading &reading) {
+    const Command *command = reading.command;
+    return command != nullptr && command->field_count >= 2 && command->fields[0].name == 'x' &&
+           command->fields[1].name == 'y';
+}
+
+// The x,y of the line read becomes x,y: where it is typed, it is replaced
+// (with the ',' after an x typed alone); after a word with none yet, it goes
+// in after the word and one space.
+static void Write_cell(Pointing *pointing, const Line_reading &reading, const char *line,
+                       std::size_t size, int x, int y, Line_edit *edit) {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    const char *space = "";
+    if (reading.field_typed[0]) {
+        start = reading.field[0].start;
+        end = reading.field[0].end;
+        if (reading.field_typed[1]) {
+            end = reading.field[1].end;
+        } else if (end < size && line[end] == ',') {
+            ++end;
+        }
+    } else {
+        start = reading.word.end;
+        end = start;
+        while (end < size && line[end] == ' ') {
+            ++end;
+        }
+        space = " ";
+    }
+    const int used =
+        std::snprintf(pointing->written, sizeof pointing->written, "%s%d,%d", space, x, y);
+    if (used <= 0 || static_cast<std::size_t>(used) >= sizeof pointing->written) {
+        return;
+    }
+    *edit = Line_edit{true,
+                      start,
+                      end,
+                      pointing->written,
+                      static_cast<std::size_t>(used),
+                      start + static_cast<std::size_t>(used)};
+}
+
+// A click on the cell x,y: the x,y of a command that takes one, or the
+// text x,y at the cursor.
+static void Click(Pointing *pointing, const char *line, std::size_t size, std::size_t cursor, int x,
+                  int y, Line_edit *edit) {
+    Line_reading reading;
+    Read_line(line, size, &reading);
+    if (reading.verdict != LINE_UNREAD && Takes_a_cell(reading)) {
+        Write_cell(pointing, reading, line, size, x, y, edit);
+        return;
+    }
+    const int used = std::snprintf(pointing->written, sizeof pointing->written, "%d,%d", x, y);
+    if (used > 0 && static_cast<std::size_t>(used) < sizeof pointing->written && cursor <= size) {
+        *edit = Line_edit{true,
+                          cursor,
+                          cursor,
+                          pointing->written,
+                          static_cast<std::size_t>(used),
+                          cursor + static_cast<std::size_t>(used)};
+    }
+}
+
+// A drag from the cell pressed to x,y: a box spanned over empty cells is
+// created, a rectangle pressed in is moved sideways by the columns dragged.
+static void Drag(Pointing *pointing, std::size_t size, int x, int y, Line_edit *edit) {
+    if (pointing->press_id < 0) {
+        const int left = x < pointing->press_x ? x : pointing->press_x;
+        const int low = y < pointing->press_y ? y : pointing->press_y;
+        const int length = (x > pointing->press_x ? x - pointing->press_x : pointing->press_x - x);
+        const int height = (y > pointing->press_y ? y - pointing->press_y : pointing->press_y - y);
+        const int numbers[] = {left, low, length + 1, height + 1};
+        Write_command(pointing, COMMAND_CREATE, numbers, 4, size, edit);
+        return;
+    }
+    const int columns = x - pointing->press_x;
+    if (columns == 0) {
+        // Back over the column it began in: the line as it was.
+        if (pointing->before_kept) {
+            *edit = Line_edit{
+                true, 0, size, pointing->before, pointing->before_size, pointing->before_size};
+        }
+        return;
+    }
+    const int numbers[] = {pointing->press_x, pointing->press_y, columns > 0 ? columns : -columns};
+    Write_command(pointing, columns > 0 ? COMMAND_MOVE_RIGHT : COMMAND_MOVE_LEFT, numbers, 3, size,
+                  edit);
+}
+
+// The status line names the cell x,y where it is drawn, and nothing else.
+static bool Hover(Pointing *pointing, const Cell_place &place) {
+    const bool shown = place.in_view;
+    const bool changed = shown != pointing->hover_shown ||
+                         (shown && (place.x != pointing->hover_x || place.y != pointing->hover_y));
+    pointing->hover_shown = shown;
+    pointing->hover_x = place.x;
+    pointing->hover_y = place.y;
+    return changed;
+}
+
+static int Clamp(int value, int least, int most) {
+    return value < least ? least : value > most ? most : value;
+}
+
+// A Shift+arrow: the x,y the line names moves a cell; a command that takes
+// one and has none yet gets the cell hovered, or the view's bottom left.
+static bool Nudge(Screen_scene *scene, const Layout &layout, const Pointer &pointer,
+                  const char *line, std::size_t size, Line_edit *edit) {
+    Pointing *pointing = &scene->pointing;
+    Line_reading reading;
+    Read_line(line, size, &reading);
+    if (reading.verdict == LINE_UNREAD || !Takes_a_cell(reading)) {
+        return false;
+    }
+    int x = pointing->hover_shown ? pointing->hover_x : layout.left;
+    int y = pointing->hover_shown ? pointing->hover_y : layout.bottom;
+    if (reading.field_typed[0]) {
+        x = Clamp(reading.value[0] + pointer.step_x, 1, WORLD_COLUMNS);
+        y = reading.field_typed[1] ? Clamp(reading.value[1] + pointer.step, 1, WORLD_ROWS) : y;
+    }
+    Write_cell(pointing, reading, line, size, x, y, edit);
+    return Hover(pointing, Cell_place{x, y, true});
+}
+
+// Holds the view as it is from a press to its release, so that the cells
+// under the pointer stay where they are while the ghost grows.
+static void Hold_the_view(Screen_scene *scene, const Layout &layout, int rows, int columns) {
+    scene->held.layout = layout;
+    scene->held.rows = rows;
+    scene->held.columns = columns;
+    scene->held.on = true;
+}
+
+bool Point(Screen_scene *scene, int rows, int columns, const Pointer &pointer, const char *line,
+           std::size_t size, std::size_t cursor, Line_edit *edit) {
+    Pointing *pointing = &scene->pointing;
+    *edit = Line_edit{};
+    const Layout layout = Lay_out(scene, rows, columns);
+    const Cell_place place = Cell_at(layout, pointer.row, pointer.column);
+    switch (pointer.kind) {
+    case POINTER_HOVER:
+        return Hover(pointing, place);
+    case POINTER_WHEEL:
+        Page_the_view(scene, rows, columns, pointer.step);
+        return true;
+    case POINTER_NUDGE:
+        return Nudge(scene, layout, pointer, line, size, edit);
+    case POINTER_PRESS:
+        pointing->pressed = false;
+        if (!place.in_view) {
+            return Hover(pointing, place);
+        }
+        pointing->pressed = true;
+        pointing->button = pointer.button;
+        pointing->press_x = place.x;
+        pointing->press_y = place.y;
+        pointing->press_id = Rectangle_at(*scene->list, place.x, place.y);
+        pointing->dragged = false;
+        pointing->before_kept = size <= sizeof pointing->before;
+        if (pointing->before_kept) {
+            std::memcpy(pointing->before, line, size);
+            pointing->before_size = size;
+        }
+        Hold_the_view(scene, layout, rows, columns);
+        if (pointer.button == POINTER_RIGHT && pointing->press_id >= 0) {
+            const int numbers[] = {place.x, place.y};
+            Write_command(pointing, COMMAND_DELETE, numbers, 2, size, edit);
+        }
+        Hover(pointing, place);
+        return true;
+    case POINTER_DRAG:
+        if (!pointing->pressed) {
+            return Hover(pointing, place);
+        }
+        if (!pointing->dragged && place.x == pointing->press_x && place.y == pointing->press_y) {
+            return false;
+        }
+        pointing->dragged = true;
+        if (pointing->button == POINTER_LEFT) {
+            Drag(pointing, size, place.x, place.y, edit);
+        }
+        Hover(pointing, place);
+        return true;
+    case POINTER_RELEASE: {
+        const bool clicked =
+            pointing->pressed && pointing->button == POINTER_LEFT && !pointing->dragged;
+        pointing->pressed = false;
+        scene->held.on = false;
+        if (clicked) {
+            Click(pointing, line, size, cursor, pointing->press_x, pointing->press_y, edit);
+        }
+        return true;
+    }
+    }
+    return false;
+}
