@@ -1,0 +1,329 @@
+/*
+** Pointing at the world drawn at 80x24, without a terminal: the line that a
+** press, a drag, a release, a right click and Shift+arrows write, the cell
+** the status line names, the wheel, and the view held still under a drag.
+*/
+#include "scene.h"
+
+#include "row_name.h"
+
+#include "line_reading.h"
+#include "screen/pointing.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int ROWS = 24;
+constexpr int COLUMNS = 80;
+
+// The README's world: a rectangle over columns 3-7 and rows 1-4, one over
+// 8-11 and 1-3 (it falls to the floor), and one over 4-6 and 5-7 on the first.
+const char *const WORLD[] = {"create 3,1+5,4", "create 8,10+4,3", "create 4,9+3,3"};
+
+struct Pointed {
+    Test_scene test;
+    std::string line;
+    std::size_t cursor = 0;
+
+    Pointed() {
+        Open_test_scene(&test, true);
+        for (const char *played : WORLD) {
+            Play(&test, played);
+        }
+        Draw(&test, ROWS, COLUMNS);
+    }
+    Pointed(const Pointed &) = delete;
+    Pointed &operator=(const Pointed &) = delete;
+    ~Pointed() {
+        Close_test_scene(&test);
+    }
+
+    Layout Shown() const {
+        return Lay_out(&test.scene, ROWS, COLUMNS);
+    }
+
+    // The window's cell that shows the world's cell x,y.
+    Pointer At(Pointer_kind kind, int button, int x, int y) const {
+        return Place(Shown(), kind, button, x, y);
+    }
+
+    // The window's cell that shows x,y, or would where it is past the view's
+    // edges (`in_view` false).
+    static Pointer Place(const Layout &layout, Pointer_kind kind, int button, int x, int y,
+                         bool in_view = true) {
+        for (int row = 0; row < ROWS; ++row) {
+            for (int column = 0; column < COLUMNS; ++column) {
+                const Cell_place place = Cell_at(layout, row, column);
+                if (place.in_view == in_view && place.x == x && place.y == y) {
+                    return Pointer{kind, button, column, row, 0, 0};
+                }
+            }
+        }
+        ADD_FAILURE() << "the cell " << x << "," << y << " is not in view";
+        return Pointer{};
+    }
+
+    // The pointer as the screen answers it: the edit made, and the line
+    // drawn again with its preview.
+    bool Answer(const Pointer &pointer) {
+        Line_edit edit{};
+        const bool changed =
+            Point(&test.scene, ROWS, COLUMNS, pointer, line.data(), line.size(), cursor, &edit);
+        if (edit.given) {
+            EXPECT_LE(edit.start, edit.end);
+            EXPECT_LE(edit.end, line.size());
+            line.replace(edit.start, edit.end - edit.start, edit.text, edit.size);
+            cursor = edit.cursor;
+        }
+        Draw(&test, ROWS, COLUMNS, line);
+        return changed || edit.given;
+    }
+};
+
+// A gesture: what it does, at which world cell ('P' press, 'D' drag, 'R'
+// release, 'N' a nudge of x,y by step_x, step), with which button.
+struct Step {
+    char what;
+    int x;
+    int y;
+    int button = POINTER_LEFT;
+};
+
+struct Gesture {
+    const char *name;
+    std::string before; // the line, the cursor at its end unless `cursor` says
+    std::vector<Step> steps;
+    std::string after;
+    std::size_t cursor_after;
+    long cursor = -1;
+};
+
+void PrintTo(const Gesture &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class Pointing_writes : public testing::TestWithParam<Gesture> {};
+
+TEST_P(Pointing_writes, TheLineAPersonWouldType) {
+    const Gesture &row = GetParam();
+    Pointed pointed;
+    pointed.line = row.before;
+    pointed.cursor = row.cursor >= 0 ? static_cast<std::size_t>(row.cursor) : row.before.size();
+    Draw(&pointed.test, ROWS, COLUMNS, pointed.line);
+    for (const Step &step : row.steps) {
+        switch (step.what) {
+        case 'P':
+            pointed.Answer(pointed.At(POINTER_PRESS, step.button, step.x, step.y));
+            break;
+        case 'D':
+            pointed.Answer(pointed.At(POINTER_DRAG, step.button, step.x, step.y));
+            break;
+        case 'R':
+            pointed.Answer(pointed.At(POINTER_RELEASE, step.button, step.x, step.y));
+            break;
+        case 'N':
+            pointed.Answer(Pointer{POINTER_NUDGE, 0, 0, 0, step.x, step.y});
+            break;
+        default:
+            FAIL() << "no such step";
+        }
+    }
+    EXPECT_EQ(pointed.line, row.after);
+    EXPECT_EQ(pointed.cursor, row.cursor_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, Pointing_writes,
+    testing::Values(
+        // A drag over empty cells spans a box from its bottom-left corner,
+        // whichever way it goes; one under 3x3 is written all the same, for
+        // the preview to refuse as it would a typed one.
+        Gesture{"a_drag_up_and_right_creates",
+                "",
+                {{'P', 30, 2}, {'D', 31, 3}, {'D', 33, 4}, {'R', 33, 4}},
+                "create 30,2+4,3",
+                15},
+        Gesture{"a_drag_down_and_left_creates_the_same_box",
+                "moveleft 1,1+3",
+                {{'P', 33, 4}, {'D', 30, 2}, {'R', 30, 2}},
+                "create 30,2+4,3",
+                15},
+        Gesture{"a_small_drag_writes_a_small_box",
+                "",
+                {{'P', 30, 2}, {'D', 31, 2}},
+                "create 30,2+2,1",
+                15},
+        // A drag from inside a rectangle moves it sideways by the columns dragged.
+        Gesture{"a_drag_in_a_rectangle_moves_it_right",
+                "",
+                {{'P', 4, 2}, {'D', 5, 3}, {'D', 9, 2}, {'R', 9, 2}},
+                "moveright 4,2+5",
+                15},
+        Gesture{"a_drag_in_a_rectangle_moves_it_left",
+                "",
+                {{'P', 9, 2}, {'D', 6, 2}, {'R', 6, 2}},
+                "moveleft 9,2+3",
+                14},
+        Gesture{"a_drag_back_to_its_column_gives_the_line_back",
+                "help",
+                {{'P', 4, 2}, {'D', 6, 2}, {'D', 4, 3}, {'R', 4, 3}},
+                "help",
+                4},
+        // A click writes its cell's x,y into the command's, or at the cursor.
+        Gesture{"a_click_after_create", "create ", {{'P', 30, 5}, {'R', 30, 5}}, "create 30,5", 11},
+        Gesture{"a_click_after_a_word_with_no_space",
+                "moveright",
+                {{'P', 30, 5}, {'R', 30, 5}},
+                "moveright 30,5",
+                14},
+        Gesture{"a_click_replaces_the_x_y_typed",
+                "create 10,5+3,3",
+                {{'P', 30, 5}, {'R', 30, 5}},
+                "create 30,5+3,3",
+                11},
+        Gesture{"a_click_replaces_an_x_typed_alone_and_its_comma",
+                "moveleft 7,+3",
+                {{'P', 30, 5}, {'R', 30, 5}},
+                "moveleft 30,5+3",
+                13},
+        Gesture{"a_click_after_delete_and_an_x",
+                "delete 7",
+                {{'P', 4, 2}, {'R', 4, 2}},
+                "delete 4,2",
+                10},
+        Gesture{"a_click_goes_in_at_the_cursor_before_a_command_word",
+                "ab",
+                {{'P', 30, 5}, {'R', 30, 5}},
+                "a30,5b",
+                5,
+                1},
+        Gesture{
+            "a_click_outside_the_world_writes_nothing", "create ", {{'R', 30, 5}}, "create ", 7},
+        // A right click on a rectangle deletes it; on an empty cell, nothing.
+        Gesture{"a_right_click_on_a_rectangle",
+                "create 1,1",
+                {{'P', 9, 2, POINTER_RIGHT}, {'R', 9, 2, POINTER_RIGHT}},
+                "delete 9,2",
+                10},
+        Gesture{"a_right_click_on_an_empty_cell",
+                "create 1,1",
+                {{'P', 40, 2, POINTER_RIGHT}, {'R', 40, 2, POINTER_RIGHT}},
+                "create 1,1",
+                10},
+        // Shift+arrows move the line's x,y a cell, within the world; a
+        // command with none gets the view's bottom left.
+        Gesture{"shift_right_and_up",
+                "delete 5,5",
+                {{'N', 1, 0}, {'N', 0, 1}, {'N', 0, 1}},
+                "delete 6,7",
+                10},
+        Gesture{"shift_arrows_stay_in_the_world",
+                "moveright 80,1+2",
+                {{'N', 1, 0}, {'N', 0, -1}},
+                "moveright 80,1+2",
+                14},
+        Gesture{"shift_arrows_give_a_word_its_x_y", "create ", {{'N', 1, 0}}, "create 1,1", 10},
+        Gesture{"shift_arrows_after_a_click_start_there",
+                "create ",
+                {{'P', 30, 5}, {'R', 30, 5}, {'N', -1, 0}},
+                "create 29,5",
+                11},
+        Gesture{"shift_arrows_on_no_command_write_nothing", "cre", {{'N', 1, 0}}, "cre", 3}),
+    Row_name<Gesture>);
+
+// The cell under the pointer, in the status line, at any width.
+TEST(Pointing, TheStatusLineNamesTheCellHovered) {
+    Pointed pointed;
+    // The rectangle over columns 8-11 of the floor.
+    const std::string id = std::to_string(pointed.test.list->next->id);
+    EXPECT_TRUE(pointed.Answer(pointed.At(POINTER_HOVER, 3, 9, 2)));
+    EXPECT_EQ(Grid_text(pointed.test.grid)[0].rfind(" 9,2: rectangle " + id + " | 3 of 10", 0), 0U)
+        << Grid_text(pointed.test.grid)[0];
+    EXPECT_FALSE(pointed.Answer(pointed.At(POINTER_HOVER, 3, 9, 2))) << "nothing changed";
+    pointed.Answer(pointed.At(POINTER_HOVER, 3, 40, 10));
+    EXPECT_EQ(Grid_text(pointed.test.grid)[0].rfind(" 40,10: empty | ", 0), 0U);
+    // Off the world's cells, the status line is as it was.
+    pointed.Answer(Pointer{POINTER_HOVER, 3, 5, 0, 0, 0});
+    EXPECT_EQ(Grid_text(pointed.test.grid)[0].rfind(" 3 of 10 rectangles", 0), 0U);
+    // A narrow window takes the short forms, the cell first.
+    Draw(&pointed.test, 20, 45);
+    Line_edit edit{};
+    const Layout narrow = Lay_out(&pointed.test.scene, 20, 45);
+    const int row = narrow.world_row + narrow.shown - 2;
+    for (int column = 0; column < 45; ++column) {
+        const Cell_place place = Cell_at(narrow, row, column);
+        if (place.in_view && place.x == 9 && place.y == 2) {
+            Point(&pointed.test.scene, 20, 45, Pointer{POINTER_HOVER, 3, column, row, 0, 0}, "", 0,
+                  0, &edit);
+        }
+    }
+    Draw(&pointed.test, 20, 45);
+    const std::string status = Grid_text(pointed.test.grid)[0];
+    EXPECT_EQ(status.rfind(" 9,2:" + id + " | 3/10", 0), 0U) << status;
+    EXPECT_LE(status.size(), 45U);
+}
+
+// The wheel moves a tall stack's view as PgUp and PgDn do.
+TEST(Pointing, TheWheelPagesTheView) {
+    Pointed pointed;
+    for (const char *line : {"create 20,1+5,8", "create 20,9+5,8", "create 20,17+5,8"}) {
+        Play(&pointed.test, line);
+    }
+    Draw(&pointed.test, ROWS, COLUMNS);
+    const int bottom = pointed.Shown().bottom;
+    ASSERT_GT(bottom, 1) << "the stack's top is in view";
+    pointed.Answer(Pointer{POINTER_WHEEL, 0, 10, 5, 0, -1});
+    EXPECT_LT(pointed.Shown().bottom, bottom);
+    pointed.Answer(Pointer{POINTER_WHEEL, 0, 10, 5, 0, 1});
+    EXPECT_EQ(pointed.Shown().bottom, bottom);
+}
+
+// From a press to its release the view stays still, so that the cell under
+// the pointer is the one pressed, however the ghost grows; and a drag over
+// empty cells that spans a box the world can hold writes the line that
+// creates it.
+TEST(Pointing, ADragHoldsTheViewAndWritesTheBoxSpanned) {
+    std::mt19937 random(20270102);
+    for (int trial = 0; trial < 200; ++trial) {
+        Pointed pointed;
+        const Layout before = pointed.Shown();
+        const int x = static_cast<int>(random() % 60) + 15;
+        const int y = static_cast<int>(random() % 5) + 1;
+        const Pointer press = pointed.At(POINTER_PRESS, POINTER_LEFT, x, y);
+        pointed.Answer(press);
+        for (int drag = 0; drag < 4; ++drag) {
+            const int to_x = static_cast<int>(random() % 66) + 15;
+            // Up to the row above the view, which the ghost would take.
+            const int to_y =
+                static_cast<int>(random() % static_cast<unsigned>(before.shown + 1)) + 1;
+            pointed.Answer(Pointed::Place(before, POINTER_DRAG, POINTER_LEFT, to_x, to_y,
+                                          to_y <= before.shown));
+            const Cell_place under = Cell_at(pointed.Shown(), press.row, press.column);
+            ASSERT_EQ(under.x, x) << pointed.line;
+            ASSERT_EQ(under.y, y) << pointed.line;
+            const int left = x < to_x ? x : to_x;
+            const int low = y < to_y ? y : to_y;
+            const int length = (x < to_x ? to_x - x : x - to_x) + 1;
+            const int height = (y < to_y ? to_y - y : y - to_y) + 1;
+            Line_reading reading;
+            Read_line(pointed.line.data(), pointed.line.size(), &reading);
+            if (length >= 3 && height >= 3) {
+                ASSERT_EQ(reading.verdict, LINE_ACCEPTED) << pointed.line;
+                EXPECT_EQ(reading.coordinate.x, left);
+                EXPECT_EQ(reading.coordinate.y, low);
+                EXPECT_EQ(reading.coordinate.l, length);
+                EXPECT_EQ(reading.coordinate.h, height);
+            }
+        }
+        pointed.Answer(Pointer{POINTER_RELEASE, POINTER_LEFT, 0, 0, 0, 0});
+        EXPECT_FALSE(pointed.test.scene.held.on);
+    }
+}
+
+} // namespace
