@@ -64,6 +64,11 @@ testing::AssertionResult Screen_left(const std::string &output, unsigned short r
     if (made_whole == std::string::npos || made_whole < made_small) {
         return testing::AssertionFailure() << "the scroll region is still the last two rows";
     }
+    const std::size_t mouse_on = output.rfind("\033[?1003h");
+    const std::size_t mouse_off = output.rfind("\033[?1003l");
+    if (mouse_on != std::string::npos && (mouse_off == std::string::npos || mouse_off < mouse_on)) {
+        return testing::AssertionFailure() << "mouse reporting is still on";
+    }
     return testing::AssertionSuccess();
 }
 
@@ -225,4 +230,21 @@ Child Start_under_job_control(const std::string &work, const std::string &after,
                              RECTWORLD_FIXED_CLOCK_PROGRAM + how + " 2>" + work + "/errors; " +
                              after};
     return Launch(options);
+}
+
+std::string Narrow_last_picture(const std::string &output) {
+    constexpr std::size_t LINE = 1 + 160;
+    const std::size_t prompt = output.rfind("\n\n" + PROMPT_LINE);
+    if (prompt == std::string::npos || prompt < 25 * LINE) {
+        return "";
+    }
+    std::string picture;
+    for (std::size_t row = 0; row < 25; ++row) {
+        const std::size_t start = prompt - (25 - row) * LINE + 1;
+        picture += row > 0 ? "\n" : "";
+        for (std::size_t cell = 0; cell < 80; ++cell) {
+            picture += output[start + 2 * cell];
+        }
+    }
+    return picture;
 }

@@ -45,8 +45,9 @@ Launch_options Screen_options(std::vector<std::string> environment = {"NO_COLOR=
 std::string Line_start(unsigned short rows);
 
 // Whether `output` ends with the screen left (TERM=xterm): the alternate
-// screen left after it was last entered, and the scroll region made the
-// whole window of `rows` after it was last made the last two rows.
+// screen left after it was last entered, the scroll region made the whole
+// window of `rows` after it was last made the last two rows, and mouse
+// reporting off after it was last turned on.
 testing::AssertionResult Screen_left(const std::string &output, unsigned short rows);
 
 // Starts rectworld as Start_person does, without colours unless the
@@ -129,6 +130,11 @@ Child Start_under_shell(const std::string &work, const std::string &before,
 // `work`/errors) with the arguments `how`, then does `after`.
 Child Start_under_job_control(const std::string &work, const std::string &after,
                               const std::string &how = " --lines");
+
+// The picture at the end of a pipe's run, which ends with an accepted
+// command, each cell as its character alone, as the screen prints it at 80
+// columns: 25 lines without their last line break; "" where there is none.
+std::string Narrow_last_picture(const std::string &output);
 
 // A folder of the test's own, removed with everything in it at the end.
 struct Work_folder {

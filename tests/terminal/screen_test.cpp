@@ -94,6 +94,7 @@ TEST(Screen, CtrlZGivesTheShellItsScreenAndFgTheGameBack) {
     Read_more(shell, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
     const std::string back = shell.output.substr(stopped);
     EXPECT_NE(back.find("\033[?1049h"), std::string::npos) << "the screen was not entered again";
+    EXPECT_NE(back.find("\033[?1003h"), std::string::npos) << "mouse reporting was not turned on";
     EXPECT_EQ(Occurrences(back, "> create 1,1"), 1u) << testing::PrintToString(back);
     Send(shell, "+3,3\rexit\r");
     Finish(shell);
@@ -172,26 +173,6 @@ TEST(Screen, ATurnWritesOnlyWhatChangedAndAKeyThatChangesNothingOnlyItsEcho) {
     Read_more(child, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
     EXPECT_EQ(child.output.substr(before), " ");
     Expect_clean_exit(child);
-}
-
-// The picture at the end of a pipe's run, which ends with an accepted
-// command, each cell as its character alone, as the screen prints it at 80
-// columns: 25 lines without their last line break.
-std::string Narrow_last_picture(const std::string &output) {
-    constexpr std::size_t LINE = 1 + 160;
-    const std::size_t prompt = output.rfind("\n\n" + PROMPT_LINE);
-    if (prompt == std::string::npos || prompt < 25 * LINE) {
-        return "";
-    }
-    std::string picture;
-    for (std::size_t row = 0; row < 25; ++row) {
-        const std::size_t start = prompt - (25 - row) * LINE + 1;
-        picture += row > 0 ? "\n" : "";
-        for (std::size_t cell = 0; cell < 80; ++cell) {
-            picture += output[start + 2 * cell];
-        }
-    }
-    return picture;
 }
 
 // The same session, at the screen and through a pipe, leaves the same world.
