@@ -62,6 +62,9 @@ struct Line_edit {
     const char *text;
     std::size_t size;
     std::size_t cursor;
+    // It takes the place of the edit before it, made by the same gesture
+    // with no key since, as the whole line: a drag is one change to undo.
+    bool again;
 };
 
 struct Event {

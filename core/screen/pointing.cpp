@@ -32,6 +32,12 @@ void Forget_press(Screen_scene *scene) {
     scene->held.on = false;
 }
 
+// The edit that makes [start, end) of the line the `size` bytes at `text`.
+static Line_edit Edit_of(std::size_t start, std::size_t end, const char *text, std::size_t size,
+                         std::size_t cursor) {
+    return Line_edit{true, start, end, text, size, cursor, false};
+}
+
 int Rectangle_at(const Rect *head, int x, int y) {
     for (const Rect *r = head; r != nullptr; r = r->next) {
         if (Overlaps(r, x, y, 1, 1)) {
@@ -59,12 +65,8 @@ static void Write_command(Pointing *pointing, Command_kind kind, const int *numb
     if (used <= 0 || static_cast<std::size_t>(used) >= sizeof pointing->written) {
         return;
     }
-    *edit = Line_edit{true,
-                      0,
-                      size,
-                      pointing->written,
-                      static_cast<std::size_t>(used),
-                      static_cast<std::size_t>(used)};
+    *edit = Edit_of(0, size, pointing->written, static_cast<std::size_t>(used),
+                    static_cast<std::size_t>(used));
 }
 
 // Whether the command read takes a cell's x,y first.
@@ -103,12 +105,8 @@ static void Write_cell(Pointing *pointing, const Line_reading &reading, const ch
     if (used <= 0 || static_cast<std::size_t>(used) >= sizeof pointing->written) {
         return;
     }
-    *edit = Line_edit{true,
-                      start,
-                      end,
-                      pointing->written,
-                      static_cast<std::size_t>(used),
-                      start + static_cast<std::size_t>(used)};
+    *edit = Edit_of(start, end, pointing->written, static_cast<std::size_t>(used),
+                    start + static_cast<std::size_t>(used));
 }
 
 // A click on the cell x,y: the x,y of a command that takes one, or the
@@ -123,12 +121,8 @@ static void Click(Pointing *pointing, const char *line, std::size_t size, std::s
     }
     const int used = std::snprintf(pointing->written, sizeof pointing->written, "%d,%d", x, y);
     if (used > 0 && static_cast<std::size_t>(used) < sizeof pointing->written && cursor <= size) {
-        *edit = Line_edit{true,
-                          cursor,
-                          cursor,
-                          pointing->written,
-                          static_cast<std::size_t>(used),
-                          cursor + static_cast<std::size_t>(used)};
+        *edit = Edit_of(cursor, cursor, pointing->written, static_cast<std::size_t>(used),
+                        cursor + static_cast<std::size_t>(used));
     }
 }
 
@@ -148,8 +142,8 @@ static void Drag(Pointing *pointing, std::size_t size, int x, int y, Line_edit *
     if (columns == 0) {
         // Back over the column it began in: the line as it was.
         if (pointing->before_kept) {
-            *edit = Line_edit{
-                true, 0, size, pointing->before, pointing->before_size, pointing->before_size};
+            *edit =
+                Edit_of(0, size, pointing->before, pointing->before_size, pointing->before_size);
         }
         return;
     }
@@ -227,6 +221,7 @@ bool Point(Screen_scene *scene, int rows, int columns, const Pointer &pointer, c
         pointing->press_y = place.y;
         pointing->press_id = Rectangle_at(*scene->list, place.x, place.y);
         pointing->dragged = false;
+        pointing->edited = false;
         pointing->before_kept = size <= sizeof pointing->before;
         if (pointing->before_kept) {
             std::memcpy(pointing->before, line, size);
@@ -249,6 +244,8 @@ bool Point(Screen_scene *scene, int rows, int columns, const Pointer &pointer, c
         pointing->dragged = true;
         if (pointing->button == POINTER_LEFT) {
             Drag(pointing, size, place.x, place.y, edit);
+            edit->again = pointing->edited && edit->given;
+            pointing->edited = pointing->edited || edit->given;
         }
         Hover(pointing, place);
         return true;

@@ -28,6 +28,7 @@ struct Pointing {
     int press_y;
     int press_id; // the rectangle pressed in, or -1 for an empty cell
     bool dragged; // the pointer has left the cell it was pressed in
+    bool edited;  // the drag has written the line
     // The line as it was at the press, where it fits, which a drag that
     // comes back to where it began gives back; and the text an edit writes.
     char before[READ_LINE_SIZE];

@@ -162,6 +162,8 @@ struct Editor {
         int ahead_at;
         bool waited;
         bool after_report;
+        // The last change to undo is the pointer's, with no key since.
+        bool pointer_edited;
         // Whether the last key was read in an incremental search.
         bool in_a_search;
         // The undo list of the line typed before a non-incremental search

@@ -427,6 +427,13 @@ void Point_at(const Pointer &pointer) {
                       static_cast<std::size_t>(rl_point),
                       &edit};
     screen->take(screen->context, event);
+    if (edit.given && edit.again && editor.keys.pointer_edited && rl_undo_list != nullptr) {
+        // The gesture's edit before this one goes, so that undo takes the
+        // whole gesture back at once.
+        rl_do_undo();
+        edit.start = 0;
+        edit.end = static_cast<std::size_t>(rl_end);
+    }
     const auto end = static_cast<std::size_t>(rl_end);
     if (!edit.given || edit.start > edit.end || edit.end > end) {
         return;
@@ -448,6 +455,7 @@ void Point_at(const Pointer &pointer) {
             rl_insert_text(piece);
         }
         rl_end_undo_group();
+        editor.keys.pointer_edited = true;
     }
     rl_point =
         edit.cursor < static_cast<std::size_t>(rl_end) ? static_cast<int>(edit.cursor) : rl_end;
@@ -608,6 +616,7 @@ int Read_key(FILE *) {
             }
         }
         editor.keys.after_report = false;
+        editor.keys.pointer_edited = false;
         // What the screen shows until a key goes now.
         const Event_receiver *screen = editor.screen.hooks;
         if (screen != nullptr && key != EOF) {
