@@ -160,6 +160,11 @@ line_is point 'delete 5'
 keys point End C-u
 tmux_ send-keys -t point -l $'delete 1\e[<0;40;15M\e[<0;40;15m,2'
 line_is point 'delete 1,2'
+# Typed ahead with a line, so read between lines: the next line is empty.
+tmux_ send-keys -t point -l $'delete 9,9\r\e[<0;40;15M\e[<0;40;15m'
+sleep 0.5
+ready point
+line_is point ''
 # Cut off, then a key: the half report is dropped, the key typed.
 keys point End C-u 'delete 3'
 tmux_ send-keys -t point -l $'\e[<0;40'
