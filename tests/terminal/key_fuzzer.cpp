@@ -118,8 +118,48 @@ const char *const WORDS[] = {"create 1,1+3,3",
                              "mo",
                              "create 0,0+0,0"};
 
+// `byte`, or a space for Ctrl-\ and Ctrl-D, ways out that other tests check.
+char Not_a_way_out(char byte) {
+    return byte == '\x1c' || byte == '\x04' ? ' ' : byte;
+}
+
+// A pointer's report as a terminal sends it, in either form, anywhere in
+// a window up to 250 by 80 (past the world, past the window), any button
+// or motion or wheel; now and then cut short, or broken by a byte.
+std::string Report(std::mt19937 &random) {
+    const int codes[] = {0, 1, 2, 3, 32, 34, 35, 64, 65, 66, 4, 8, 16, 96};
+    const int code =
+        codes[std::uniform_int_distribution<std::size_t>(0, std::size(codes) - 1)(random)];
+    const int column = std::uniform_int_distribution<int>(0, 250)(random);
+    const int row = std::uniform_int_distribution<int>(0, 80)(random);
+    std::string report;
+    if (std::uniform_int_distribution<int>(0, 4)(random) == 0) {
+        report = "\x1b[M";
+        for (const int number : {code, column, row}) {
+            report += Not_a_way_out(static_cast<char>((number + 32) & 0xff));
+        }
+    } else {
+        report = "\x1b[<" + std::to_string(code) + ";" + std::to_string(column) + ";" +
+                 std::to_string(row) +
+                 (std::uniform_int_distribution<int>(0, 2)(random) == 0 ? "m" : "M");
+    }
+    switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+    case 0:
+        report.resize(std::uniform_int_distribution<std::size_t>(1, report.size() - 1)(random));
+        break;
+    case 1:
+        report.insert(
+            std::uniform_int_distribution<std::size_t>(3, report.size() - 1)(random), 1,
+            Not_a_way_out(static_cast<char>(std::uniform_int_distribution<int>(0, 0xff)(random))));
+        break;
+    default:
+        break;
+    }
+    return report;
+}
+
 // The keys of one burst: at most `count` pieces, each a character, a control
-// key, a key sequence, a word or stray bytes. Ctrl-\ and Ctrl-D, ways out
+// key, a key sequence, a word, a pointer's report or stray bytes. Ctrl-\ and Ctrl-D, ways out
 // that other tests check, are left out; Ctrl-C is in, though two at an empty
 // prompt end the program. Alt and a digit would ask readline to repeat a key
 // up to a million times.
@@ -127,7 +167,7 @@ std::string Keys(std::mt19937 &random, int count) {
     std::string keys;
     const int pieces = std::uniform_int_distribution<int>(1, count)(random);
     for (int i = 0; i < pieces; ++i) {
-        switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+        switch (std::uniform_int_distribution<int>(0, 6)(random)) {
         case 0:
         case 1:
             keys += static_cast<char>(std::uniform_int_distribution<int>(' ', '~')(random));
@@ -147,6 +187,9 @@ std::string Keys(std::mt19937 &random, int count) {
         case 4:
             keys +=
                 WORDS[std::uniform_int_distribution<std::size_t>(0, std::size(WORDS) - 1)(random)];
+            break;
+        case 5:
+            keys += Report(random);
             break;
         default:
             keys += static_cast<char>(std::uniform_int_distribution<int>(0x80, 0xff)(random));

@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Each, WaysOffTheScreen,
                                          Way_out{"two_ctrl_c", "\x03\x03", 0, "130", false},
                                          Way_out{"sigterm", "", SIGTERM, "143", false},
                                          Way_out{"sighup", "", SIGHUP, "129", false},
-                                         Way_out{"sigusr1", "", SIGUSR1, "138", false}),
+                                         Way_out{"sigusr1", "", SIGUSR1, "138", false},
+                                         Way_out{"a_fault", "", SIGSEGV, "139", false}),
                          Row_name<Way_out>);
 
 // Ctrl-Z gives the shell its own screen; fg enters the game's again, with
