@@ -40,7 +40,12 @@ TEST_P(WaysOffTheScreen, GiveTheTerminalBackAsItWas) {
     REQUIRE_EDITING();
     const Way_out &way = GetParam();
     Work_folder work;
-    Child shell = Start_under_shell(work.path, "export NO_COLOR=1;", "echo shell-went-on", "");
+    // Under the address sanitizer, a fault is the program's own to handle,
+    // as it is in every other build.
+    Child shell = Start_under_shell(
+        work.path,
+        "export NO_COLOR=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0\";",
+        "echo shell-went-on", "");
     ASSERT_TRUE(Read_until(shell, Line_start(SHELL_ROWS) + "> ", PATIENCE))
         << testing::PrintToString(shell.output);
     Send(shell, "create 1,1+3,3\r");
