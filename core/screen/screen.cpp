@@ -395,6 +395,11 @@ static void On_pointer(Screen *screen, const Event &event) {
         return;
     }
     Pointer pointer = *event.pointer;
+    // Without mouse reporting a report is no pointer's: read as nothing.
+    // Shift+arrows are keys, for a person with no mouse too.
+    if (pointer.kind != POINTER_NUDGE && screen->strings.mouse_on[0] == '\0') {
+        return;
+    }
     // A window larger than the grid has it at its bottom left.
     pointer.row -= screen->grid.first_row;
     const bool changed = Point(&screen->scene, screen->grid.rows, screen->grid.columns, pointer,

@@ -585,6 +585,16 @@ TEST(UnderValgrind, TheScreenLosesNothingAndReadsNothingUnset) {
     }
     Send(child, "mo\t\t\x1b[5~\x15");
     usleep(300000);
+    // Pointing: a hover, a drag and its undo, a right click, the wheel, a
+    // Shift+arrow, and a report cut off.
+    for (const char *pointed : {"\x1b[<35;10;5M", "\x1b[<0;40;10M", "\x1b[<32;44;8M",
+                                "\x1b[<0;44;8m\x1f", "\x1b[<2;3;15M", "\x1b[<65;3;15M",
+                                "\x15"
+                                "delete \x1b[1;2C",
+                                "\x1b[<0;4", "\x15"}) {
+        Send(child, pointed);
+        usleep(200000);
+    }
     Resize(child, 8, 30);
     usleep(300000);
     Resize(child, 24, 80);

@@ -218,13 +218,28 @@ for _ in $(seq 50); do
 done
 [ "$(value point '#{mouse_any_flag}#{alternate_on}')" = 00 ] || fail "mouse reporting is on after exit" point
 
-# ---- Never with --no-mouse or --lines ----
+# ---- Never with --no-mouse or --lines, where a report is read as nothing ----
 for option in --no-mouse --lines; do
   start "off$option" "$program $option"
   sleep 0.5
   wait_for "off$option" '>\|manual)'
   [ "$(value "off$option" '#{mouse_any_flag}')" = 0 ] || fail "mouse reporting is on with $option" "off$option"
-  keys "off$option" 'exit' Enter
+  keys "off$option" 'delete 3'
+  sleep 0.2
+  report "off$option" 0 40 10
+  report "off$option" 0 40 10 m
+  sleep 0.3
+  shown "off$option" | grep -q 'delete 3$' || fail "a report typed into the line with $option" "off$option"
+  keys "off$option" C-u 'exit' Enter
   wait_for "off$option" '^status 0$'
 done
+
+# ---- A user's own binding of Shift+Right wins ----
+printf '"\\e[1;2C": beginning-of-line\n' >"$work/shift.inputrc"
+start bound "INPUTRC=$work/shift.inputrc $program"
+ready bound
+keys bound 'delete 5,5' S-Right 'x'
+line_is bound 'xdelete 5,5'
+keys bound End C-u 'exit' Enter
+wait_for bound '^status 0$'
 echo "pointing: all cases passed"
