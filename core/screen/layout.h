@@ -9,8 +9,8 @@
 
 #include "grid.h"
 #include "log.h"
-#include "pointing.h"
 #include "picture.h"
+#include "pointing.h"
 #include "preview.h"
 #include "rectworld.h"
 

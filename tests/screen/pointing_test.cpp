@@ -108,9 +108,9 @@ void PrintTo(const Gesture &row, std::ostream *out) {
     *out << row.name;
 }
 
-class Pointing_writes : public testing::TestWithParam<Gesture> {};
+class Gestures : public testing::TestWithParam<Gesture> {};
 
-TEST_P(Pointing_writes, TheLineAPersonWouldType) {
+TEST_P(Gestures, WriteTheLineAPersonWouldType) {
     const Gesture &row = GetParam();
     Pointed pointed;
     pointed.line = row.before;
@@ -139,7 +139,7 @@ TEST_P(Pointing_writes, TheLineAPersonWouldType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Gestures, Pointing_writes,
+    Each, Gestures,
     testing::Values(
         // A drag over empty cells spans a box from its bottom-left corner,
         // whichever way it goes; one under 3x3 is written all the same, for
