@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{'P', 4, 2}, {'R', 4, 2}},
                 "delete 4,2",
                 10},
-        Gesture{"a_click_goes_in_at_the_cursor_before_a_command_word",
+        Gesture{"a_click_with_no_command_word_goes_in_at_the_cursor",
                 "ab",
                 {{'P', 30, 5}, {'R', 30, 5}},
                 "a30,5b",
