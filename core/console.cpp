@@ -107,16 +107,16 @@ static void Output_failed(Console *console, int error) {
     }
 }
 
-// Sends standard output, the program's own and what went through stdio (the
-// command line's answers, the editor's); returns why it failed at some
-// point, or 0.
-static int Flush_output() {
+// Sends standard output, the program's own and, unless `stdio_later`,
+// what went through stdio (the command line's answers, the editor's);
+// returns why it failed at some point, or 0.
+static int Flush_output(bool stdio_later = false) {
     const int error = Send_output();
     if (error != 0) {
         return error;
     }
     errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if ((!stdio_later && std::fflush(stdout) != 0) || std::ferror(stdout)) {
         return errno != 0 ? errno : EIO;
     }
     return 0;
@@ -165,12 +165,18 @@ int Console_refill(Console *console) {
         }
         return EOF;
     }
-    // About to wait for a line: the screen shows the turn first.
+    // About to wait for a line: the screen shows the turn first, and its
+    // paint leaves with the prompt the editor draws.
     if (!console->line_break_due) {
+        if (console->editing) {
+            Hold_until_the_next_key();
+        }
         Tell(console->screen.receiver, EVENT_BEFORE_LINE, console->screen.prompt);
     }
-    // About to wait for input: what was printed must be seen first.
-    const int write_error = Flush_output();
+    // About to wait for input: what was printed must be seen first. The
+    // editor sends what went through stdio itself, with the prompt it
+    // draws, just before it waits for a key.
+    const int write_error = Flush_output(console->editing);
     if (write_error != 0) {
         Output_failed(console, write_error);
         return EOF;

@@ -210,7 +210,6 @@ static void Paint_in_place(Screen *screen) {
     std::fputs(screen->strings.save, stdout);
     Write_changes(&screen->grid, 0, screen->grid.rows - 1, stdout);
     std::fputs(screen->strings.restore, stdout);
-    std::fflush(stdout);
 }
 
 // ---- What the program and the editor hand the screen ----
@@ -283,7 +282,6 @@ static void On_editor_paint(Screen *screen, Event_kind event) {
     Enter(screen);
     screen->painted = false;
     Paint_whole(screen);
-    std::fflush(stdout);
 }
 
 static void On_editor_show(Screen *screen, const char *text) {
@@ -365,7 +363,6 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
     if (saved) {
         std::fputs(Look_attributes(LOOK_PLAIN), stdout);
         std::fputs(screen->strings.restore, stdout);
-        std::fflush(stdout);
     }
     std::memcpy(typed.text, text, size);
     std::memcpy(typed.looks, wanted, size * sizeof(Look));
@@ -417,7 +414,8 @@ static void Answer(Screen *screen, const Event &event);
 
 // Everything the program, the console and the editor tell the screen. A
 // stop waits until what the answer paints has left, so that the shell's
-// screen, given back at the stop, gets none of it.
+// screen, given back at the stop, gets none of it: the last hold's end
+// sends it (a key's paint leaves with readline's echo, before the next wait).
 static void On_event(void *context, const Event &event) {
     Screen *screen = static_cast<Screen *>(context);
     if (event.kind == EVENT_SAID) {
@@ -426,7 +424,6 @@ static void On_event(void *context, const Event &event) {
     }
     Hold_stops();
     Answer(screen, event);
-    std::fflush(stdout);
     Let_stops_in();
 }
 

@@ -36,6 +36,12 @@
 //   to a line waiting for its next command, points at anything; one typed
 //   ahead between lines, one amid a paste, in a search or after a prefix
 //   key is read as nothing, and so is one cut short.
+// - What a key makes the terminal show leaves in one write, just before
+//   the key reader waits for the next key: readline's echo and the
+//   screen's paint alike go into standard output's buffer (on a screen,
+//   readline writes through a stream that does not flush), and the stops
+//   are held from the key read until that write, so that no stop cuts a
+//   paint in two or leaves half of one for the shell's screen.
 // - readline 8.2 loses memory or crashes in some of its own commands (the
 //   history walk, completion, yank-last-arg, vi's keys); the program does
 //   those itself, or refuses them, and mends the rest from outside through
@@ -173,6 +179,12 @@ struct Editor {
     History_walk walk;
     Yanked yank;
     Ctrl_c_state ctrl_c;
+    // How many holds of the stops are open (Hold_stops), and whether the
+    // key reader holds one from a key read to its next wait; and the
+    // stream readline writes to on a screen, into standard output's buffer.
+    int stops_held;
+    bool key_holds_stops;
+    FILE *screen_stream;
 };
 
 extern Editor editor;
@@ -224,6 +236,10 @@ void Free_abandoned_search();
 // Tells readline the window's size, or one it can draw in when the window
 // is smaller (a picture of a line that wraps oddly beats a crash).
 void Fit_screen();
+
+// Sends what the keys read since the last wait made the terminal show,
+// and lets in the stops held meanwhile: before any wait for a key.
+void Let_the_keys_output_go();
 
 // readline's look at whether a key has come, for as long as it would wait
 // itself: the keys read ahead are keys that have come.

@@ -48,6 +48,8 @@ static void Fit_prompt_and_screen() {
     }
 }
 
+static void Redraw_after_signals(const Event_receiver *screen);
+
 // Acts on the signals noted since the last key, while a line is edited: a
 // continue takes the terminal again and draws the line anew where the shell
 // left the cursor, a resize redraws it for the new width. A program in the
@@ -57,6 +59,14 @@ static void Act_on_signals() {
         return;
     }
     const Event_receiver *screen = editor.screen.hooks;
+    // The paint and the line drawn after it leave together.
+    Hold_stops();
+    Redraw_after_signals(screen);
+    Let_stops_in();
+}
+
+// Acts on a continue or a resize, as Act_on_signals says.
+static void Redraw_after_signals(const Event_receiver *screen) {
     if (noted.continued != 0) {
         noted.continued = 0;
         noted.window_changed = 0;
@@ -106,6 +116,22 @@ void Show_under_the_line(const char *text) {
 
 // ---- Reading keys ----
 
+void Hold_until_the_next_key() {
+    if (!editor.key_holds_stops) {
+        editor.key_holds_stops = true;
+        Hold_stops();
+    }
+}
+
+void Let_the_keys_output_go() {
+    if (editor.key_holds_stops) {
+        editor.key_holds_stops = false;
+        Let_stops_in(); // sends what is held
+    } else {
+        std::fflush(stdout);
+    }
+}
+
 // What the byte reader returns for Ctrl-C: no byte, but a key of its own.
 static constexpr int INTERRUPT = 0x100;
 
@@ -115,11 +141,19 @@ static constexpr int INTERRUPT = 0x100;
 // waiting failed (errno says why). In the background it waits in the read
 // that follows.
 static short Wait_for_a_key() {
+    // Where no key has come, what the keys read made the terminal show
+    // leaves now, and the stops held since are let in.
+    pollfd ahead{STDIN_FILENO, POLLIN, 0};
+    editor.keys.waited = poll(&ahead, 1, 0) == 0;
+    // A read from the background, which stops the program, must find the
+    // stops let in, or it fails.
+    if (editor.keys.waited || !In_foreground()) {
+        Let_the_keys_output_go();
+    }
     sigset_t taken = Taken_set();
     sigset_t before;
     sigprocmask(SIG_BLOCK, &taken, &before);
     short events = 0;
-    editor.keys.waited = false;
     for (;;) {
         Act_on_signals();
         if (noted.interrupted != 0) {
@@ -132,17 +166,10 @@ static short Wait_for_a_key() {
             events = POLLIN;
             break;
         }
-        // First a look at what has come, then, where nothing has, a wait.
         pollfd terminal{STDIN_FILENO, POLLIN, 0};
-        const timespec at_once{0, 0};
-        const int ready = ppoll(&terminal, 1, editor.keys.waited ? nullptr : &at_once, &before);
-        if (ready > 0) {
+        if (ppoll(&terminal, 1, nullptr, &before) >= 0) {
             events = terminal.revents;
             break;
-        }
-        if (ready == 0) {
-            editor.keys.waited = true;
-            continue;
         }
         if (errno != EINTR) {
             break;
@@ -196,6 +223,7 @@ static int Read_byte() {
         }
         const ssize_t got = read(STDIN_FILENO, &key, 1);
         if (got == 1) {
+            Hold_until_the_next_key();
             // A resize or continue that came with the key is seen before it.
             Act_on_signals();
             const int signalled = Signal_of_key(key);
@@ -320,8 +348,12 @@ int Keys_waiting() {
     if (editor.keys.ahead_at < editor.keys.ahead_count || editor.keys.handed < editor.keys.count) {
         return 1;
     }
-    // As readline would look itself: for as long as it is waiting to.
+    // As readline would look itself: for as long as it is waiting to, what
+    // the keys before made the terminal show sent first.
     const int microseconds = rl_set_keyboard_input_timeout(-1);
+    if (microseconds > 0) {
+        Let_the_keys_output_go();
+    }
     pollfd terminal{STDIN_FILENO, POLLIN, 0};
     return poll(&terminal, 1, microseconds > 0 ? (microseconds + 999) / 1000 : 0) > 0 ? 1 : 0;
 }

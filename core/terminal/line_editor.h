@@ -84,11 +84,17 @@ void Redraw_line_plainly();
 
 // Holds the signals that stop the program (Ctrl-Z, a background read or
 // write) until Let_stops_in: a screen's paint, which gives the terminal
-// back to the shell at a stop, is then never cut in two by one.
+// back to the shell at a stop, is then never cut in two by one. Holds nest.
 void Hold_stops();
 
-// Lets in the stops held since Hold_stops; one that came meanwhile acts now.
+// Ends a hold of Hold_stops. The last one sends what went into standard
+// output meanwhile, then lets in a stop that came meanwhile, which acts now.
 void Let_stops_in();
+
+// From now until the editor next waits for a key, holds the stops and what
+// goes into standard output (a screen's paint), so that it leaves with the
+// line the editor then draws, in one write; as each key read does.
+void Hold_until_the_next_key();
 
 // The most bytes a way out writes for a screen.
 inline constexpr std::size_t LINE_SCREEN_EXIT_SIZE = 160;

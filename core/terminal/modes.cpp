@@ -6,6 +6,7 @@
 #include "editor.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -157,11 +158,19 @@ static sigset_t Stopping_set() {
 }
 
 void Hold_stops() {
-    const sigset_t stops = Stopping_set();
-    sigprocmask(SIG_BLOCK, &stops, nullptr);
+    if (editor.stops_held++ == 0) {
+        const sigset_t stops = Stopping_set();
+        sigprocmask(SIG_BLOCK, &stops, nullptr);
+    }
 }
 
+// The last hold's end sends what was written meanwhile, then lets in a
+// stop that came.
 void Let_stops_in() {
+    if (editor.stops_held == 0 || --editor.stops_held > 0) {
+        return;
+    }
+    std::fflush(stdout);
     const sigset_t stops = Stopping_set();
     sigprocmask(SIG_UNBLOCK, &stops, nullptr);
 }

@@ -40,6 +40,8 @@ void Hold_stops() {}
 
 void Let_stops_in() {}
 
+void Hold_until_the_next_key() {}
+
 void Set_line_screen_exit(const char *, std::size_t) {}
 
 bool Line_screen_given_back() {

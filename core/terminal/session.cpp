@@ -10,6 +10,7 @@
 #include "white_space.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -96,6 +97,11 @@ void Close_line_editor() {
     editor.walk.next = 0;
     Give_signals_back();
     tcsetattr(STDIN_FILENO, TCSANOW, &editor.modes.found);
+    rl_outstream = stdout;
+    if (editor.screen_stream != nullptr) {
+        std::fclose(editor.screen_stream);
+        editor.screen_stream = nullptr;
+    }
     editor.session.open = false;
 }
 
@@ -169,9 +175,24 @@ static void Redisplay_on_the_screen() {
     }
 }
 
+// On a screen, what readline writes goes into standard output's buffer,
+// and leaves with the screen's paint (see the rationale).
+static ssize_t Into_standard_output(void *, const char *bytes, std::size_t size) {
+    return static_cast<ssize_t>(std::fwrite(bytes, 1, size, stdout));
+}
+
 void Set_line_screen(const Event_receiver *screen) {
     editor.screen.hooks = screen;
     rl_redisplay_function = screen != nullptr ? Redisplay_on_the_screen : rl_redisplay;
+    if (screen != nullptr && editor.screen_stream == nullptr) {
+        editor.screen_stream = fopencookie(
+            nullptr, "w", cookie_io_functions_t{nullptr, Into_standard_output, nullptr, nullptr});
+        if (editor.screen_stream != nullptr) {
+            std::setvbuf(editor.screen_stream, nullptr, _IONBF, 0);
+        }
+    }
+    rl_outstream =
+        screen != nullptr && editor.screen_stream != nullptr ? editor.screen_stream : stdout;
     if (editor.session.open && screen != nullptr) {
         rl_variable_bind("horizontal-scroll-mode", "on");
     }

@@ -202,4 +202,62 @@ TEST(Pointing, AMotionWritesFewBytes) {
     Expect_clean_exit(child);
 }
 
+// The writes of the program run under strace, from its trace file.
+std::size_t Writes_traced(const std::string &trace) {
+    std::size_t writes = 0;
+    for (std::size_t at = trace.find("write(1,"); at != std::string::npos;
+         at = trace.find("write(1,", at + 1)) {
+        ++writes;
+    }
+    return writes;
+}
+
+// What a key, a pointer's report, an Enter, Ctrl-L or a resize makes the
+// terminal show leaves in one write: readline's echo and the screen's paint
+// together.
+TEST(Screen, EachKeyReportAndTurnIsOneWrite) {
+    REQUIRE_EDITING();
+    if (*RECTWORLD_STRACE == '\0') {
+        GTEST_SKIP() << "no strace for this build";
+    }
+    Work_folder work;
+    const std::string trace = work.path + "/trace";
+    Launch_options options = Screen_options({"NO_COLOR=1"}, 80, 24);
+    options.arguments = {"-e", "trace=write", "-o", trace, options.program};
+    options.program = RECTWORLD_STRACE;
+    Child child = Launch(options);
+    ASSERT_TRUE(Read_until(child, Line_start(24) + "> ", 4 * PATIENCE));
+    Read_until_quiet(child);
+    const std::size_t at_start = Writes_traced(Read_file(trace));
+    ASSERT_GT(at_start, 0u) << "strace wrote no trace";
+    std::vector<std::string> events;
+    for (const char key : std::string("create 10,1+5,4")) {
+        events.emplace_back(1, key);
+    }
+    events.emplace_back("\r");
+    for (const char key : std::string("delete 12,")) {
+        events.emplace_back(1, key);
+    }
+    events.emplace_back(Report(HOVER, 30, Row_of(3)));
+    events.emplace_back(Report(LEFT, 40, Row_of(1)));
+    events.emplace_back(Report(LEFT + MOTION, 44, Row_of(3)));
+    events.emplace_back("\x0c");
+    events.emplace_back("\x1b[1;2C");
+    events.emplace_back("\r");
+    for (const std::string &event : events) {
+        Send(child, event);
+        Read_until_quiet(child);
+    }
+    Resize(child, 30, 90);
+    Read_until_quiet(child);
+    EXPECT_EQ(Writes_traced(Read_file(trace)) - at_start, events.size() + 1) << Read_file(trace);
+    // A release after a drag changes nothing on the screen: no write.
+    const std::size_t before = Writes_traced(Read_file(trace));
+    Send(child, Report(LEFT, 44, Row_of(3), true));
+    Read_until_quiet(child);
+    EXPECT_EQ(Writes_traced(Read_file(trace)), before);
+    Send(child, "exit\r");
+    Finish(child);
+}
+
 } // namespace

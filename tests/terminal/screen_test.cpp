@@ -257,7 +257,7 @@ TEST(Screen, AHugeWindowCostsNoMoreThanTheLargestLayout) {
     const std::string line = Line_start(65535) + "> create 1,1";
     ASSERT_TRUE(Read_until_count(child, line, 1, PATIENCE)) << "the line not drawn again";
     Send(child, "+3");
-    ASSERT_TRUE(Read_until(child, "+3", PATIENCE));
+    ASSERT_TRUE(Read_until_count(child, "+3", 1, PATIENCE));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_LT(Peak_memory(child.pid) - before, 64 * 1024) << "kB more at 65535x65535";
     Resize(child, 24, 80);
