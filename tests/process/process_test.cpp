@@ -290,6 +290,57 @@ TEST(LongLines, AreHandledWithMemoryProportionalToThem) {
     EXPECT_GT(argument - baseline, 8 * 1024 / 2); // the measure does see the line
 }
 
+// ---- How the output goes out ----
+
+// The writes a run of `input` makes into a file (in `folder`) or a pipe,
+// counted by strace.
+std::size_t Writes_into(bool file, const std::string &input, const std::string &folder) {
+    const std::string trace = folder + "/trace";
+    Launch_options options = Plain_run(RECTWORLD_STRACE);
+    options.arguments = {"-e", "trace=write,writev", "-o", trace, RECTWORLD_COUNTING_PROGRAM};
+    if (file) {
+        const std::string output = folder + "/output";
+        options.output = Stream::GIVEN;
+        options.output_fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        EXPECT_GE(options.output_fd, 0);
+    }
+    const Ran ran = Run_to_end(options, input);
+    if (options.output_fd >= 0) {
+        close(options.output_fd);
+    }
+    EXPECT_EQ(ran.status, 0) << ran.errors;
+    const std::string traced = Read_file(trace);
+    return Occurrences(traced, "\nwrite(1,") + Occurrences(traced, "\nwritev(1,");
+}
+
+// The output leaves in large writes: into a file up to 1 MiB each, into a
+// pipe up to 64 KiB, and never a write a command; 5,000 commands print some
+// 17 MB.
+TEST(Output, GoesOutInFewLargeWrites) {
+    if (*RECTWORLD_STRACE == '\0') {
+        GTEST_SKIP() << "no strace for this build";
+    }
+    const char *const commands[] = {
+        "create 1,1+3,3", "create 10,5+4,3", "moveright 1,1+3", "moveleft 4,1+2",   "delete 2,2",
+        "help",           "creat x",         "delete 10,1",     "create 30,1+12,3", "delete 31,1"};
+    std::string input;
+    for (int at = 0; at < 5000; ++at) {
+        input += std::string(commands[at % 10]) + "\n";
+    }
+    char folder[] = "/tmp/rectworld-writes-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::size_t into_file = Writes_into(true, input, folder);
+    const std::size_t into_pipe = Writes_into(false, input, folder);
+    for (const char *name : {"/trace", "/output"}) {
+        unlink((std::string(folder) + name).c_str());
+    }
+    rmdir(folder);
+    EXPECT_GT(into_file, 0u) << "strace counted nothing";
+    EXPECT_LE(into_file, 100u);
+    // 17 MB in pieces of 64 KiB, and a few more.
+    EXPECT_LE(into_pipe, 300u);
+}
+
 // ---- Faults of the standard streams ----
 
 TEST(StreamFaults, EachIsToldOnStandardErrorWithStatusOne) {
