@@ -205,15 +205,17 @@ static void Report(const char *program, const char *what, int error) {
 }
 
 int Close_console(Console *console, const char *program) {
+    if (console->state == CONSOLE_ENDED && console->at_terminal) {
+        Put_output("\n", 1);
+    }
+    // The output that was made goes out before the reason it stops is told,
+    // and while the editor still holds the terminal in its modes: with flow
+    // control given back, a Ctrl-S typed meanwhile would stop it halfway.
+    int write_error = console->state == CONSOLE_WRITE_FAILED ? console->error : Flush_output();
     if (console->editing) {
         Close_line_editor();
         console->editing = false;
     }
-    if (console->state == CONSOLE_ENDED && console->at_terminal) {
-        Put_output("\n", 1);
-    }
-    // The output that was made goes out before the reason it stops is told.
-    int write_error = console->state == CONSOLE_WRITE_FAILED ? console->error : Flush_output();
     // All was sent before the read, so after a read of the terminal failed
     // (a hang-up) only the editor's last drawing was left, for the terminal
     // that failed: one fault, told once, as the read's.
