@@ -48,21 +48,25 @@ int Rectangle_at(const Rect *head, int x, int y) {
 }
 
 // The line becomes, whole, the command of `kind` with the numbers given,
-// as it would be typed: "create 10,5+3,3".
+// one a field, laid out as its form in the table lays them: "create" and
+// " x,y+l,h" with 10, 5, 3, 3 give "create 10,5+3,3".
 static void Write_command(Pointing *pointing, Command_kind kind, const int *numbers, int count,
                           std::size_t size, Line_edit *edit) {
     const Command &command = COMMANDS[kind];
-    int used = std::snprintf(pointing->written, sizeof pointing->written, "%s ", command.word);
-    for (int at = 0;
-         at < count && used > 0 && static_cast<std::size_t>(used) < sizeof pointing->written;
-         ++at) {
-        // Fields of a part are joined by ',', parts by '+'.
-        const char *joint = at == 0 ? "" : (at == 2 ? "+" : ",");
-        const auto at_end = static_cast<std::size_t>(used);
-        used += std::snprintf(pointing->written + at_end, sizeof pointing->written - at_end, "%s%d",
-                              joint, numbers[at]);
+    char *out = pointing->written;
+    const char *end = pointing->written + sizeof pointing->written;
+    int used = std::snprintf(out, sizeof pointing->written, "%s", command.word);
+    int field = 0;
+    for (const char *form = command.form; *form != '\0' && used > 0 && out + used < end; ++form) {
+        const auto room = static_cast<std::size_t>(end - (out + used));
+        if (*form >= 'a' && *form <= 'z') {
+            used += field < count ? std::snprintf(out + used, room, "%d", numbers[field]) : 0;
+            ++field;
+        } else {
+            used += std::snprintf(out + used, room, "%c", *form);
+        }
     }
-    if (used <= 0 || static_cast<std::size_t>(used) >= sizeof pointing->written) {
+    if (used <= 0 || out + used >= end || field != count) {
         return;
     }
     *edit = Edit_of(0, size, pointing->written, static_cast<std::size_t>(used),
