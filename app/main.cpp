@@ -25,7 +25,8 @@ static const Program_description RECTWORLD = {
     "rests on the floor or on another one. Commands are read from standard\n"
     "input, one a line (type help at the prompt for the list); the world is\n"
     "printed after each accepted command. At a terminal the whole game is on\n"
-    "one screen, redrawn in place. The manual: man 6 rectworld.\n",
+    "one screen, redrawn in place, and the mouse can write the line by\n"
+    "pointing at the world. The manual: man 6 rectworld.\n",
     {{"--lines", "  --lines     at a terminal too, print each world as lines that scroll\n"},
      {"--no-mouse", "  --no-mouse  leave the mouse to the terminal; while the game has it,\n"
                     "              Shift-drag selects text in most terminals\n"}},
