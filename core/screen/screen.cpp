@@ -133,7 +133,8 @@ static bool Size_for_window(Grid *grid, int rows, int columns) {
     const int drawn_rows = rows < SCREEN_MOST_ROWS ? rows : SCREEN_MOST_ROWS;
     const int drawn_columns = columns < SCREEN_MOST_COLUMNS ? columns : SCREEN_MOST_COLUMNS;
     const bool sized = Size_grid(grid, drawn_rows, drawn_columns);
-    grid->first_row = grid->rows > 0 ? rows - grid->rows : 0;
+    // A grid of no cells still has the line on the window's last row.
+    grid->first_row = rows - grid->rows;
     return sized;
 }
 

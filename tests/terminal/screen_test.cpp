@@ -267,6 +267,25 @@ TEST(Screen, AHugeWindowCostsNoMoreThanTheLargestLayout) {
     Expect_clean_exit(child);
 }
 
+// Where the memory for a large window's cells cannot be had, only the line
+// shows, and the game goes on; back at 80x24 it is whole again.
+TEST(Screen, AWindowWhoseCellsCannotBeHadShowsTheLineAndPlaysOn) {
+    REQUIRE_EDITING();
+    // The cells of 80x24 are had, those of the largest layout are not.
+    Child child = Launch(Screen_options({"NO_COLOR=1", "RECTWORLD_FAIL_ABOVE=64000"}, 80, 24));
+    ASSERT_TRUE(Converse(child, {{"", Line_start(24) + "> "}, {"create 1,1", "> create 1,1", 1}}));
+    Resize(child, 10000, 10000);
+    ASSERT_TRUE(Read_until_count(child, "\033[10000;1H\033[K> create 1,1", 1, PATIENCE))
+        << testing::PrintToString(child.output.substr(child.output.size() / 2));
+    Send(child, "+3");
+    ASSERT_TRUE(Read_until_count(child, "+3", 1, PATIENCE));
+    Resize(child, 24, 80);
+    ASSERT_TRUE(Read_until_count(child, Line_start(24) + "> create 1,1+3", 1, PATIENCE));
+    ASSERT_TRUE(Play_on_screen(child, ",3\r", 24));
+    EXPECT_NE(child.output.find("X1X"), std::string::npos);
+    Expect_clean_exit(child);
+}
+
 // A stop that comes while a paint is blocked by a terminal slow to read
 // waits for the paint to end: what the shell's screen gets, given back at
 // the stop, is none of the paint. With no shell to stop it, the program
