@@ -1,8 +1,9 @@
-# Run by cmake --install as its first and its last step: keeps a record of the
-# files it wrote and the folders it made, apart from install_manifest.txt,
-# which cpack rewrites with the package's files. cmake/uninstall.cmake reads it.
+# Run by cmake --install as its first step, after each rule and as its last
+# step: keeps a record of the files it wrote and the folders it made, apart
+# from install_manifest.txt, which cpack rewrites with the package's files.
+# cmake/uninstall.cmake reads it.
 #
-# Set by the caller: rectworld_record_step (begin or end), rectworld_records
+# Set by the caller: rectworld_record_step (begin, so_far or end), rectworld_records
 # (the folder of records) and, to begin, rectworld_record_dirs (the folders the
 # install writes into, below its prefix).
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")

@@ -4,6 +4,7 @@
 # install's own record (cmake/install_record.cmake).
 # The licence, with what a build that links GNU readline is under.
 install(FILES doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+rectworld_record_installed()
 set(CPACK_PACKAGE_NAME rectworld)
 set(CPACK_PACKAGE_VENDOR "the rectworld authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")

@@ -9,6 +9,13 @@ install(
   set(rectworld_records \"${RECTWORLD_INSTALL_RECORDS}\")
   set(rectworld_record_dirs \"${installed_dirs}\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/install_record.cmake\")")
+# Called after each install rule: the record is written anew with what the
+# install has written so far, so that an install cut short (cmake --install
+# | head -2) leaves a record of every file it wrote.
+function(rectworld_record_installed)
+  install(CODE "set(rectworld_record_step so_far)
+  include(\"${PROJECT_SOURCE_DIR}/cmake/install_record.cmake\")")
+endfunction()
 add_custom_target(
   uninstall
   COMMAND ${CMAKE_COMMAND} -DRECORDS=${RECTWORLD_INSTALL_RECORDS} -P

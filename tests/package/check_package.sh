@@ -40,6 +40,11 @@ MANPATH="$prefix/share/man" man -w 6 rectworld_selftest | xargs man -l -P cat 2>
   { echo "man does not find the page installed under the prefix"; exit 1; }
 echo "cmake --install puts both programs, both pages, the copyright and the changelog under the prefix"
 
+# 1b. An install cut short after its first lines still records what it wrote.
+cut=$top/cut
+{ cmake --install build/release --prefix "$cut" || true; } | head -n 2 >/dev/null
+[ -n "$(find "$cut" -type f 2>/dev/null)" ] || { echo "the cut install wrote nothing to undo"; exit 1; }
+
 # 2. The package, which rewrites install_manifest.txt with its own files.
 (cd build/release && rm -f rectworld_*.deb && cpack -G DEB >/dev/null)
 # The version project() sets, as the build configured it.
