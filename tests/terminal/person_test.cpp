@@ -329,6 +329,27 @@ TEST(Person, CtrlCAtAnEmptyPromptSaysHowToLeaveAndTheNextEnds) {
     EXPECT_EQ(Occurrences(child.output, LEAVING_HINT), 2u);
 }
 
+// The hint's very bytes, on a line of its own under the prompt: dim where
+// the terminal has colours, plain where NO_COLOR asks for none.
+TEST(Person, CtrlCsHintIsDimWithColoursAndPlainWithout) {
+    REQUIRE_EDITING();
+    const struct {
+        std::vector<std::string> environment;
+        std::string shown;
+    } ROWS[] = {
+        {{}, "\r\n\033[2m" + LEAVING_HINT + "\033[0m\r\n"},
+        {{"NO_COLOR=1"}, "\r\n" + LEAVING_HINT + "\r\n"},
+    };
+    for (const auto &row : ROWS) {
+        Child child;
+        ASSERT_TRUE(Start_at_prompt(child, row.environment));
+        ASSERT_TRUE(Converse(child, {{"\x03", LEAVING_HINT, 1}, {"", PROMPT_LINE, 2}}));
+        EXPECT_NE(child.output.find(row.shown), std::string::npos)
+            << testing::PrintToString(child.output);
+        Expect_clean_exit(child);
+    }
+}
+
 // Ctrl-L clears the screen and shows the world, the prompt and the half-typed
 // line again; the line goes on from where it was.
 TEST(Person, CtrlLClearsTheScreenAndDrawsTheWorldAgain) {
