@@ -151,6 +151,21 @@ TEST(Settings, ApplyThroughIncludesAndBesideALoop) {
     Expect_clean_exit(child);
 }
 
+// An include named from the home folder (~/) is read as readline reads one.
+TEST(Settings, ApplyThroughAnIncludeFromTheHomeFolder) {
+    REQUIRE_EDITING();
+    Work_folder work;
+    std::ofstream(work.path + "/inputrc") << "$include ~/inc.rc\n";
+    std::ofstream(work.path + "/inc.rc") << "\"\\C-t\": \"create 1,1+3,3\"\n";
+    Launch_options options = Person_options({"NO_COLOR=1", "HOME=" + work.path});
+    options.environment.back() = "INPUTRC=" + work.path + "/inputrc";
+    Child child = Launch(options);
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    ASSERT_TRUE(Play(child, "\x14\r"));
+    EXPECT_NE(child.output.find("X 1 X"), std::string::npos) << "the include did not apply";
+    Expect_clean_exit(child);
+}
+
 // ---- Resizes, stops and continues ----
 
 TEST(Window, AResizeRedrawsTheLineWithThePromptsLastLineOnly) {
