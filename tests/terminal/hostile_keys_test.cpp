@@ -547,7 +547,16 @@ TEST_P(UnderValgrind, ASessionLosesNothingAndReadsNothingUnset) {
                                  {"mo\t\t\x15\x18\x12", ""},
                                  {"\x1bp"
                                   "cre\x07\x07",
-                                  ""}}));
+                                  ""},
+                                 // Alt-P given up by erasing its text, and
+                                 // one from a line typed before it, whose
+                                 // Enter finds the line the next Enter runs.
+                                 {"\x1bp"
+                                  "a\x7f\x7f\x15",
+                                  ""},
+                                 {"abc\x1bp"
+                                  "cre\r\r",
+                                  "there's a rectangle in the desired area", 1}}));
     // A search left open when the terminal hangs up, with SIGHUP ignored
     // so that the program ends by its own way out, the failed read.
     Send(child, "\x1bp"
