@@ -365,6 +365,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {{"x 1,1+3,3\r", PROMPT_LINE, 2}, {"create \x1b\x19\r", "X1X", 1}},
                 "never shown"},
+        // Alt-0 Alt-Ctrl-Y puts in the line before's word 0.
+        Session{"alt_0_alt_ctrl_y_yanks_word_0",
+                "",
+                {{"create x\r", PROMPT_LINE, 2},
+                 {"\x1b"
+                  "0\x1b\x19 1,1+3,3\r",
+                  "X1X", 1}},
+                "never shown"},
         // A keyboard macro played 20 times at once (readline's own nested
         // 20 levels, complained on standard error and lost memory).
         Session{"a_keyboard_macro_played_twenty_times",
