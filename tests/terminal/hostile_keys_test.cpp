@@ -432,6 +432,63 @@ INSTANTIATE_TEST_SUITE_P(
                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"}),
     Row_name<Session>);
 
+// Ctrl-C, typed or as SIGINT, in the states a line can be in: first it
+// cancels what is begun (a prefix key, half a key sequence, a search), then
+// at the empty prompt it says how to leave, then it ends the run.
+struct Interrupts {
+    const char *name;
+    std::string keys; // typed first, or "" for none
+    bool signal;      // the first interrupt a SIGINT, not a key
+};
+
+void PrintTo(const Interrupts &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class CtrlCInEveryState : public testing::TestWithParam<Interrupts> {};
+
+TEST_P(CtrlCInEveryState, CancelsThenHintsThenEnds) {
+    REQUIRE_EDITING();
+    const Interrupts &row = GetParam();
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
+    if (!row.keys.empty()) {
+        Send(child, row.keys);
+        usleep(200000);
+    }
+    if (row.signal) {
+        kill(child.pid, SIGINT);
+    } else {
+        Send(child, "\x03");
+    }
+    ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE))
+        << testing::PrintToString(child.output);
+    usleep(100000);
+    Read_more(child, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+    // What was begun is cancelled, without the hint.
+    EXPECT_EQ(Occurrences(child.output, LEAVING_HINT), row.keys.empty() ? 1u : 0u)
+        << testing::PrintToString(child.output);
+    if (!row.keys.empty()) {
+        ASSERT_TRUE(Converse(child, {{"\x03", LEAVING_HINT, 1}}));
+    }
+    Send(child, "\x03");
+    EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));
+    EXPECT_EQ(Finish(child).status, 128 + SIGINT);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, CtrlCInEveryState,
+                         testing::Values(Interrupts{"at_an_empty_prompt", "", false},
+                                         Interrupts{"sigint_at_an_empty_prompt", "", true},
+                                         Interrupts{"after_ctrl_x", "\x18", false},
+                                         Interrupts{"after_half_a_key_sequence", "abc\x1b[9",
+                                                    false},
+                                         Interrupts{"sigint_in_a_search",
+                                                    "\x12"
+                                                    "cr",
+                                                    true},
+                                         Interrupts{"sigint_after_a_prefix_key", "\x18", true}),
+                         Row_name<Interrupts>);
+
 // Two Ctrl-C at an empty prompt end the run, however they arrive.
 TEST(CtrlC, TwoInOneWriteEndTheRun) {
     REQUIRE_EDITING();
