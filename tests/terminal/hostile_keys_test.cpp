@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -488,6 +489,29 @@ INSTANTIATE_TEST_SUITE_P(States, CtrlCInEveryState,
                                                     true},
                                          Interrupts{"sigint_after_a_prefix_key", "\x18", true}),
                          Row_name<Interrupts>);
+
+// Where waiting for a key fails (no file may be polled any more), the run
+// ends as a failed read does, rather than spinning.
+TEST(Events, AWaitForAKeyThatFailsEndsTheRun) {
+    REQUIRE_EDITING();
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child));
+    const rlimit none{0, 0};
+    ASSERT_EQ(prlimit(child.pid, RLIMIT_NOFILE, &none, nullptr), 0);
+    Send(child, "x");
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    Read read;
+    do {
+        read = Read_more(child, deadline);
+    } while (read == Read::SOME);
+    if (read != Read::END) {
+        kill(child.pid, SIGKILL);
+        ADD_FAILURE() << "the run goes on waiting for keys it cannot wait for";
+    }
+    const Ending ending = Finish(child);
+    EXPECT_EQ(ending.status, 1);
+    EXPECT_EQ(ending.errors, "rectworld: error reading standard input: Invalid argument\n");
+}
 
 // Two Ctrl-C at an empty prompt end the run, however they arrive.
 TEST(CtrlC, TwoInOneWriteEndTheRun) {
