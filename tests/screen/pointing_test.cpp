@@ -269,6 +269,52 @@ TEST(Pointing, TheStatusLineNamesTheCellHovered) {
     EXPECT_LE(status.size(), 45U);
 }
 
+// At every width the cell the pointer is on is the cell drawn there: row
+// numbers, a cell of two columns, a view scrolled sideways.
+TEST(Pointing, TheCellUnderThePointerIsTheCellDrawnThere) {
+    const struct {
+        int rows;
+        int columns;
+        const char *typed; // a line whose preview moves the view, if any
+    } WINDOWS[] = {{24, 80, ""},
+                   {30, 100, ""},
+                   {50, 200, ""},
+                   {20, 60, "delete 75,1"},
+                   {12, 40, "create 70,1+3,3"}};
+    for (const auto &window : WINDOWS) {
+        Pointed pointed;
+        Play(&pointed.test, "create 70,1+5,4");
+        Draw(&pointed.test, window.rows, window.columns, window.typed);
+        const Layout layout = Lay_out(&pointed.test.scene, window.rows, window.columns);
+        const std::vector<std::string> text = Grid_text(pointed.test.grid);
+        int cells = 0;
+        for (int row = 0; row < window.rows; ++row) {
+            for (int column = 0; column < window.columns; ++column) {
+                const Cell_place place = Cell_at(layout, row, column);
+                if (!place.in_view) {
+                    continue;
+                }
+                ++cells;
+                const char drawn =
+                    column < static_cast<int>(text[static_cast<std::size_t>(row)].size())
+                        ? text[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]
+                        : ' ';
+                const char wanted =
+                    Cell_character(pointed.test.scene.matrix.cells[place.y - 1][place.x - 1]);
+                // A cell's second column, in the wide form, is its space.
+                if (drawn != ' ' || layout.style.narrow) {
+                    ASSERT_TRUE(drawn == wanted ||
+                                (drawn == '#' || drawn == 'x' || drawn == ':' || drawn == '?'))
+                        << window.columns << "x" << window.rows << " at " << row << "," << column
+                        << ": " << place.x << "," << place.y;
+                }
+            }
+        }
+        EXPECT_EQ(cells, layout.shown * layout.columns_shown * (layout.style.narrow ? 1 : 2))
+            << window.columns << "x" << window.rows;
+    }
+}
+
 // The wheel moves a tall stack's view as PgUp and PgDn do.
 TEST(Pointing, TheWheelPagesTheView) {
     Pointed pointed;
