@@ -495,7 +495,9 @@ INSTANTIATE_TEST_SUITE_P(States, CtrlCInEveryState,
 TEST(Events, AWaitForAKeyThatFailsEndsTheRun) {
     REQUIRE_EDITING();
     Child child;
-    ASSERT_TRUE(Start_at_prompt(child));
+    // The leak check of a sanitized build, which needs files of its own at
+    // the end, has none here.
+    ASSERT_TRUE(Start_at_prompt(child, {"NO_COLOR=1", "ASAN_OPTIONS=detect_leaks=0"}));
     const rlimit none{0, 0};
     ASSERT_EQ(prlimit(child.pid, RLIMIT_NOFILE, &none, nullptr), 0);
     Send(child, "x");
