@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -512,7 +513,16 @@ TEST(Events, AWaitForAKeyThatFailsEndsTheRun) {
     }
     const Ending ending = Finish(child);
     EXPECT_EQ(ending.status, 1);
-    EXPECT_EQ(ending.errors, "rectworld: error reading standard input: Invalid argument\n");
+    // A build that measures coverage cannot write its counts at the end
+    // either, and says so: those lines are the build's, not the program's.
+    std::string errors;
+    std::istringstream lines(ending.errors);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("profiling:")) {
+            errors += line + "\n";
+        }
+    }
+    EXPECT_EQ(errors, "rectworld: error reading standard input: Invalid argument\n");
 }
 
 // Two Ctrl-C at an empty prompt end the run, however they arrive.
