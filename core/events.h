@@ -53,8 +53,8 @@ inline constexpr std::size_t LINE_EDIT_SIZE = 48;
 
 // An edit of the line, which a screen's answer to a pointer fills in: the
 // bytes [start, end) of the line become the `size` bytes at `text` (the
-// screen's, lasting until its next event), and the cursor goes to
-// `cursor`, counted in the line after the edit.
+// screen's, ended by a NUL, lasting until its next event), and the cursor
+// goes to `cursor`, counted in the line after the edit.
 struct Line_edit {
     bool given;
     std::size_t start;

@@ -226,9 +226,10 @@ bool Point(Screen_scene *scene, int rows, int columns, const Pointer &pointer, c
         pointing->press_id = Rectangle_at(*scene->list, place.x, place.y);
         pointing->dragged = false;
         pointing->edited = false;
-        pointing->before_kept = size <= sizeof pointing->before;
+        pointing->before_kept = size < sizeof pointing->before;
         if (pointing->before_kept) {
             std::memcpy(pointing->before, line, size);
+            pointing->before[size] = '\0';
             pointing->before_size = size;
         }
         Hold_the_view(scene, layout, rows, columns);

@@ -31,7 +31,7 @@ struct Pointing {
     bool edited;  // the drag has written the line
     // The line as it was at the press, where it fits, which a drag that
     // comes back to where it began gives back; and the text an edit writes.
-    char before[READ_LINE_SIZE];
+    char before[READ_LINE_SIZE + 1];
     std::size_t before_size;
     bool before_kept;
     char written[LINE_EDIT_SIZE];

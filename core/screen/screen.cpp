@@ -277,6 +277,11 @@ static void On_editor_paint(Screen *screen, Event_kind event) {
     if (event == EVENT_CONTINUED) {
         screen->entered = false;
     }
+    // After a resize or a stop the cells have moved under the pointer,
+    // which is named again when it next moves.
+    if (event != EVENT_AGAIN) {
+        screen->scene.pointing.hover_shown = false;
+    }
     // readline draws the line anew after this, plainly.
     screen->typed.size = 0;
     screen->scene.hint_shown = false;

@@ -48,24 +48,7 @@ static void Fit_prompt_and_screen() {
     }
 }
 
-static void Redraw_after_signals(const Event_receiver *screen);
-
-// Acts on the signals noted since the last key, while a line is edited: a
-// continue takes the terminal again and draws the line anew where the shell
-// left the cursor, a resize redraws it for the new width. A program in the
-// background does neither until it is in front again.
-static void Act_on_signals() {
-    if ((noted.continued == 0 && noted.window_changed == 0) || !In_foreground()) {
-        return;
-    }
-    const Event_receiver *screen = editor.screen.hooks;
-    // The paint and the line drawn after it leave together.
-    Hold_stops();
-    Redraw_after_signals(screen);
-    Let_stops_in();
-}
-
-// Acts on a continue or a resize, as Act_on_signals says.
+// Acts on a continue or a resize, as Act_on_signals below says.
 static void Redraw_after_signals(const Event_receiver *screen) {
     if (noted.continued != 0) {
         noted.continued = 0;
@@ -98,6 +81,21 @@ static void Redraw_after_signals(const Event_receiver *screen) {
     rl_clear_visible_line();
     Fit_prompt_and_screen();
     rl_forced_update_display();
+}
+
+// Acts on the signals noted since the last key, while a line is edited: a
+// continue takes the terminal again and draws the line anew where the shell
+// left the cursor, a resize redraws it for the new width. A program in the
+// background does neither until it is in front again.
+static void Act_on_signals() {
+    if ((noted.continued == 0 && noted.window_changed == 0) || !In_foreground()) {
+        return;
+    }
+    const Event_receiver *screen = editor.screen.hooks;
+    // The paint and the line drawn after it leave together.
+    Hold_stops();
+    Redraw_after_signals(screen);
+    Let_stops_in();
 }
 
 // Writes `text` on a line of its own under the line being edited, which
@@ -299,8 +297,13 @@ static void Read_again(int byte) {
     }
 }
 
+// Whether bytes read ahead wait to be read again.
+static bool Bytes_ahead() {
+    return editor.keys.ahead_at < editor.keys.ahead_count;
+}
+
 static int Next_byte() {
-    if (editor.keys.ahead_at < editor.keys.ahead_count) {
+    if (Bytes_ahead()) {
         const int byte = editor.keys.ahead[editor.keys.ahead_at++];
         if (editor.keys.ahead_at == editor.keys.ahead_count) {
             editor.keys.ahead_at = 0;
@@ -330,7 +333,7 @@ static constexpr int ESCAPE = 0x1b;
 // The next byte, where one comes within `ms` milliseconds; -1 for none, or
 // EOF where the terminal has ended.
 static int Byte_within(int ms) {
-    if (editor.keys.ahead_at < editor.keys.ahead_count) {
+    if (Bytes_ahead()) {
         return Next_byte();
     }
     pollfd terminal{STDIN_FILENO, POLLIN, 0};
@@ -345,7 +348,7 @@ static int Byte_within(int ms) {
 }
 
 int Keys_waiting() {
-    if (editor.keys.ahead_at < editor.keys.ahead_count || editor.keys.handed < editor.keys.count) {
+    if (Bytes_ahead() || editor.keys.handed < editor.keys.count) {
         return 1;
     }
     // As readline would look itself: for as long as it is waiting to, what
@@ -473,19 +476,11 @@ void Point_at(const Pointer &pointer) {
     const bool same = edit.end - edit.start == edit.size &&
                       std::memcmp(rl_line_buffer + edit.start, edit.text, edit.size) == 0;
     if (!same) {
-        // One change to undo; the text goes in a piece at a time, each ended
-        // as readline wants it.
+        // One change to undo.
         rl_begin_undo_group();
         rl_delete_text(static_cast<int>(edit.start), static_cast<int>(edit.end));
         rl_point = static_cast<int>(edit.start);
-        char piece[64];
-        for (std::size_t at = 0; at < edit.size; at += sizeof piece - 1) {
-            const std::size_t size =
-                edit.size - at < sizeof piece - 1 ? edit.size - at : sizeof piece - 1;
-            std::memcpy(piece, edit.text + at, size);
-            piece[size] = '\0';
-            rl_insert_text(piece);
-        }
+        rl_insert_text(edit.text);
         rl_end_undo_group();
         editor.keys.pointer_edited = true;
     }

@@ -202,6 +202,15 @@ report point 64 40 10
 sleep 0.3
 shown point | head -n 1 | grep -q 'v1-\|below: PgDn' || fail "the wheel did not move the view back up" point
 
+# ---- A resize moves the cells under the pointer: the cell is named no more ----
+report point 35 40 10
+status_starts point '40,'
+tmux_ resize-window -t point -x 90 -y 24
+sleep 0.5
+shown point | head -n 1 | grep -q '^ [0-9]*,[0-9]*[:|]' && fail "the cell hovered is still named after a resize" point
+tmux_ resize-window -t point -x 80 -y 24
+sleep 0.3
+
 # ---- Off after Ctrl-Z and exit, on after fg ----
 keys point C-z
 wait_for point 'shell> '
