@@ -93,15 +93,11 @@ void PrintTo(const Settings &settings, std::ostream *out) {
     *out << settings.name;
 }
 
-class HostileSettings : public testing::TestWithParam<Settings> {};
-
-// The settings are read, what can be of them applies, and Enter still plays
-// a line.
-TEST_P(HostileSettings, NeitherHangNorCrashTheProgram) {
-    REQUIRE_EDITING();
-    Work_folder work;
-    for (const auto &[name, text] : GetParam().files) {
-        const std::string path = work.path + "/" + name;
+// Makes the row's files in the folder `folder`, an @ in a text standing for it.
+void Make_files(const std::string &folder,
+                const std::vector<std::pair<std::string, std::string>> &files) {
+    for (const auto &[name, text] : files) {
+        const std::string path = folder + "/" + name;
         if (text == "|") {
             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         } else if (name.ends_with("/")) {
@@ -109,11 +105,21 @@ TEST_P(HostileSettings, NeitherHangNorCrashTheProgram) {
         } else {
             std::string body = text;
             for (std::size_t at = body.find("@"); at != std::string::npos; at = body.find("@")) {
-                body.replace(at, 1, work.path);
+                body.replace(at, 1, folder);
             }
             std::ofstream(path) << body;
         }
     }
+}
+
+class HostileSettings : public testing::TestWithParam<Settings> {};
+
+// The settings are read, what can be of them applies, and Enter still plays
+// a line.
+TEST_P(HostileSettings, NeitherHangNorCrashTheProgram) {
+    REQUIRE_EDITING();
+    Work_folder work;
+    Make_files(work.path, GetParam().files);
     Launch_options options = Person_options({"NO_COLOR=1"});
     options.environment.back() = "INPUTRC=" + work.path + "/" + GetParam().files[0].first;
     Child child = Launch(options);
@@ -136,35 +142,32 @@ INSTANTIATE_TEST_SUITE_P(
                              {{"inputrc", "\"\\C-xa\": \"\\C-xb\"\n\"\\C-xb\": \"\\C-xa\"\n"}}}),
     Row_name<Settings>);
 
-TEST(Settings, ApplyThroughIncludesAndBesideALoop) {
+// Settings that reach the program through includes, a key bound to type a
+// creation: beside a loop of includes, and named from the home folder.
+class SettingsApply : public testing::TestWithParam<Settings> {};
+
+TEST_P(SettingsApply, ThroughTheirIncludes) {
     REQUIRE_EDITING();
     Work_folder work;
-    std::ofstream(work.path + "/a") << "$include " << work.path << "/b\n";
-    std::ofstream(work.path + "/b") << "$include " << work.path << "/a\n"
-                                    << "\"\\C-t\": \"create 1,1+3,3\"\n";
-    Launch_options options = Person_options({"NO_COLOR=1"});
-    options.environment.back() = "INPUTRC=" + work.path + "/a";
+    Make_files(work.path, GetParam().files);
+    Launch_options options = Person_options({"NO_COLOR=1", "HOME=" + work.path});
+    options.environment.back() = "INPUTRC=" + work.path + "/" + GetParam().files[0].first;
     Child child = Launch(options);
     ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
     ASSERT_TRUE(Play(child, "\x14\r"));
-    EXPECT_NE(child.output.find("X 1 X"), std::string::npos) << "the macro did not apply";
+    EXPECT_NE(child.output.find("X 1 X"), std::string::npos) << "the binding did not apply";
     Expect_clean_exit(child);
 }
 
-// An include named from the home folder (~/) is read as readline reads one.
-TEST(Settings, ApplyThroughAnIncludeFromTheHomeFolder) {
-    REQUIRE_EDITING();
-    Work_folder work;
-    std::ofstream(work.path + "/inputrc") << "$include ~/inc.rc\n";
-    std::ofstream(work.path + "/inc.rc") << "\"\\C-t\": \"create 1,1+3,3\"\n";
-    Launch_options options = Person_options({"NO_COLOR=1", "HOME=" + work.path});
-    options.environment.back() = "INPUTRC=" + work.path + "/inputrc";
-    Child child = Launch(options);
-    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
-    ASSERT_TRUE(Play(child, "\x14\r"));
-    EXPECT_NE(child.output.find("X 1 X"), std::string::npos) << "the include did not apply";
-    Expect_clean_exit(child);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Inputrc, SettingsApply,
+    testing::Values(Settings{"beside_a_loop",
+                             {{"a", "$include @/b\n"},
+                              {"b", "$include @/a\n\"\\C-t\": \"create 1,1+3,3\"\n"}}},
+                    Settings{"from_the_home_folder",
+                             {{"inputrc", "$include ~/inc.rc\n"},
+                              {"inc.rc", "\"\\C-t\": \"create 1,1+3,3\"\n"}}}),
+    Row_name<Settings>);
 
 // ---- Resizes, stops and continues ----
 

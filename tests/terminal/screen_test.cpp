@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -244,27 +245,38 @@ long Peak_memory(pid_t pid) {
     return at == std::string::npos ? 0 : std::atol(status.c_str() + at + 6);
 }
 
+// Half a line typed at 80x24, the window made `rows` by `columns` and the
+// line drawn again on its last row, then "+3" typed there: `measure` runs
+// meanwhile. Back at 80x24 the line is played whole.
+void Resize_with_half_a_line(Child &child, unsigned short rows, unsigned short columns,
+                             const std::function<void()> &measure) {
+    ASSERT_TRUE(Converse(child, {{"", Line_start(24) + "> "}, {"create 1,1", "> create 1,1", 1}}));
+    Resize(child, rows, columns);
+    ASSERT_TRUE(Read_until_count(child, Line_start(rows) + "> create 1,1", 1, PATIENCE))
+        << "the line not drawn again on the last row";
+    Send(child, "+3");
+    ASSERT_TRUE(Read_until_count(child, "+3", 1, PATIENCE));
+    measure();
+    Resize(child, 24, 80);
+    ASSERT_TRUE(Read_until_count(child, Line_start(24) + "> create 1,1+3", 1, PATIENCE));
+    ASSERT_TRUE(Play_on_screen(child, ",3\r", 24));
+    EXPECT_NE(child.output.find("X1X"), std::string::npos);
+    Expect_clean_exit(child);
+}
+
 // A window far larger than any layout is drawn as the largest layout, at
 // its bottom left: memory and time do not grow with it, and the game goes
 // on at once, there and back at 80x24.
 TEST(Screen, AHugeWindowCostsNoMoreThanTheLargestLayout) {
     REQUIRE_EDITING();
     Child child = Launch(Screen_options({"NO_COLOR=1"}, 80, 24));
-    ASSERT_TRUE(Converse(child, {{"", Line_start(24) + "> "}, {"create 1,1", "> create 1,1", 1}}));
+    ASSERT_TRUE(Read_until(child, Line_start(24) + "> ", PATIENCE));
     const long before = Peak_memory(child.pid);
     const auto start = std::chrono::steady_clock::now();
-    Resize(child, 65535, 65535);
-    const std::string line = Line_start(65535) + "> create 1,1";
-    ASSERT_TRUE(Read_until_count(child, line, 1, PATIENCE)) << "the line not drawn again";
-    Send(child, "+3");
-    ASSERT_TRUE(Read_until_count(child, "+3", 1, PATIENCE));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    EXPECT_LT(Peak_memory(child.pid) - before, 64 * 1024) << "kB more at 65535x65535";
-    Resize(child, 24, 80);
-    ASSERT_TRUE(Read_until_count(child, Line_start(24) + "> create 1,1+3", 1, PATIENCE));
-    ASSERT_TRUE(Play_on_screen(child, ",3\r", 24));
-    EXPECT_NE(child.output.find("X1X"), std::string::npos);
-    Expect_clean_exit(child);
+    Resize_with_half_a_line(child, 65535, 65535, [&] {
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_LT(Peak_memory(child.pid) - before, 64 * 1024) << "kB more at 65535x65535";
+    });
 }
 
 // Where the memory for a large window's cells cannot be had, only the line
@@ -273,17 +285,7 @@ TEST(Screen, AWindowWhoseCellsCannotBeHadShowsTheLineAndPlaysOn) {
     REQUIRE_EDITING();
     // The cells of 80x24 are had, those of the largest layout are not.
     Child child = Launch(Screen_options({"NO_COLOR=1", "RECTWORLD_FAIL_ABOVE=64000"}, 80, 24));
-    ASSERT_TRUE(Converse(child, {{"", Line_start(24) + "> "}, {"create 1,1", "> create 1,1", 1}}));
-    Resize(child, 10000, 10000);
-    ASSERT_TRUE(Read_until_count(child, "\033[10000;1H\033[K> create 1,1", 1, PATIENCE))
-        << testing::PrintToString(child.output.substr(child.output.size() / 2));
-    Send(child, "+3");
-    ASSERT_TRUE(Read_until_count(child, "+3", 1, PATIENCE));
-    Resize(child, 24, 80);
-    ASSERT_TRUE(Read_until_count(child, Line_start(24) + "> create 1,1+3", 1, PATIENCE));
-    ASSERT_TRUE(Play_on_screen(child, ",3\r", 24));
-    EXPECT_NE(child.output.find("X1X"), std::string::npos);
-    Expect_clean_exit(child);
+    Resize_with_half_a_line(child, 10000, 10000, [] {});
 }
 
 // A stop that comes while a paint is blocked by a terminal slow to read

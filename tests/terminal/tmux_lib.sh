@@ -3,6 +3,13 @@
 # a failure that shows the screen. The script sets `socket` first.
 
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+
+# require_a_screen EDITING NAME: skips the test NAME (exit 77) where the
+# build has no line editing (EDITING not ON), so no screen, or tmux is missing.
+require_a_screen() {
+  [ "$1" = ON ] || { echo "built without line editing: no screen for the $2 test"; exit 77; }
+  command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipping the $2 test"; exit 77; }
+}
 trap 'tmux_ kill-server >/dev/null 2>&1' EXIT
 
 keys() { tmux_ send-keys -t "$@"; }

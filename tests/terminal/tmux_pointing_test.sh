@@ -12,11 +12,10 @@
 set -u
 export TERM=xterm-256color
 program=$1
-[ "$2" = ON ] || { echo "built without line editing: no screen to point at"; exit 77; }
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipping the pointing test"; exit 77; }
 
 socket="rectworld-pointing-test-$$"
 . "$(dirname "$0")/tmux_lib.sh"
+require_a_screen "$2" pointing
 
 work=$(mktemp -d)
 trap 'tmux_ kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT

@@ -11,11 +11,10 @@
 set -u
 export TERM=xterm-256color
 program=$1
-[ "$2" = ON ] || { echo "built without line editing: no screen to test"; exit 77; }
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipping the screen test"; exit 77; }
 
 socket="rectworld-screen-test-$$"
 . "$(dirname "$0")/tmux_lib.sh"
+require_a_screen "$2" screen
 
 # start SESSION COLUMNS ROWS COMMAND: a shell in a window of that size that
 # runs COMMAND, then writes its status and the terminal's settings.
