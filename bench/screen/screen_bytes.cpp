@@ -1,10 +1,10 @@
 /*
 ** The bytes the game's screen writes, measured on a pseudo-terminal: a
 ** person's session (SESSION, one command a line; the screen's tests play
-** it too) at 80x24 (TERM=xterm-256color, colours on), typed a key at a time. Prints the median and
-*the largest turn, from
-** Enter to the line handed over for the next one, and the median and the
-** largest key while a command is typed.
+** it too) at 80x24 (TERM=xterm-256color, colours on), typed a key at a
+** time. Prints the median and the largest turn, from Enter to the line
+** handed over for the next one, and the median and the largest key while
+** a command is typed.
 ** Usage: rectworld_screen_bytes PROGRAM SESSION
 */
 #include <algorithm>

@@ -1,12 +1,25 @@
 /*
-** The grid: cells wanted and shown, and the writes of what changed: a
+** The grid: cells wanted and shown, and the writes of what changed: rows
+** that moved together moved by the terminal where that is cheaper, then a
 ** cursor move to each run of changed cells, the attributes where they
 ** change, and a clear to the line's end where the rest is blank.
+**
+** When the world's view grows or a long message leaves, most rows show
+** again a few rows lower or higher. Written again, each costs its looks'
+** attributes, some 200 bytes for a row of rectangles in colour; moved
+** within a scroll region of their own, a dozen bytes for them all. Which
+** rows moved is found from a sum of each row's cells: a wanted row that
+** changed and matches exactly one shown row elsewhere gives its distance,
+** and the distance most rows give is tried, over the rows from the first
+** to the last of them. It is taken only where it costs fewer bytes than
+** writing the changes without it, both counted by the writer itself.
 */
 #include "grid.h"
 
 #include "allocation.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 // Runs of changed cells closer than this are written as one: a cursor move
@@ -14,6 +27,16 @@
 static constexpr int GAP_WRITTEN_THROUGH = 6;
 
 static constexpr Cell BLANK = {' ', LOOK_PLAIN};
+
+// What the search for rows that moved notes of a row: the sums of its
+// cells wanted and shown, and how far it moved, where one shown row alone
+// matches it.
+struct Row_note {
+    std::uint64_t wanted_sum;
+    std::uint64_t shown_sum;
+    int moved_by;
+    bool moved;
+};
 
 static bool Same(Cell a, Cell b) {
     return a.character == b.character && a.look == b.look;
@@ -23,9 +46,11 @@ void Free_grid(Grid *grid) {
     Release(grid->wanted);
     Release(grid->shown);
     Release(grid->row_known);
+    Release(grid->row_notes);
     grid->wanted = nullptr;
     grid->shown = nullptr;
     grid->row_known = nullptr;
+    grid->row_notes = nullptr;
     grid->rows = 0;
     grid->columns = 0;
 }
@@ -39,7 +64,10 @@ bool Size_grid(Grid *grid, int rows, int columns) {
     grid->wanted = static_cast<Cell *>(Allocate(cells * sizeof(Cell)));
     grid->shown = static_cast<Cell *>(Allocate(cells * sizeof(Cell)));
     grid->row_known = static_cast<bool *>(Allocate(static_cast<std::size_t>(rows)));
-    if (grid->wanted == nullptr || grid->shown == nullptr || grid->row_known == nullptr) {
+    grid->row_notes =
+        static_cast<Row_note *>(Allocate(static_cast<std::size_t>(rows) * sizeof(Row_note)));
+    if (grid->wanted == nullptr || grid->shown == nullptr || grid->row_known == nullptr ||
+        grid->row_notes == nullptr) {
         Free_grid(grid);
         return false;
     }
@@ -113,9 +141,15 @@ struct Pen {
 
 } // namespace
 
+// A pen with no `out` counts the bytes it would write, and writes none.
 static void Put(Pen *pen, const char *bytes) {
+    if (bytes == nullptr) {
+        return;
+    }
     const std::size_t size = std::strlen(bytes);
-    std::fwrite(bytes, 1, size, pen->out);
+    if (pen->out != nullptr) {
+        std::fwrite(bytes, 1, size, pen->out);
+    }
     pen->written += size;
 }
 
@@ -135,9 +169,8 @@ static void Move_to(Pen *pen, int row, int column) {
     if (pen->row == row && pen->column == column) {
         return;
     }
-    const char *move = pen->move != nullptr ? pen->move(row + pen->first_row, column) : nullptr;
-    if (move != nullptr) {
-        Put(pen, move);
+    if (pen->move != nullptr) {
+        Put(pen, pen->move(row + pen->first_row, column));
     }
     pen->row = row;
     pen->column = column;
@@ -145,7 +178,9 @@ static void Move_to(Pen *pen, int row, int column) {
 
 static void Put_cell(Pen *pen, const Grid *grid, Cell cell) {
     Use_look(pen, cell.look);
-    std::fputc(cell.character, pen->out);
+    if (pen->out != nullptr) {
+        std::fputc(cell.character, pen->out);
+    }
     ++pen->written;
     // After the last column the cursor waits to wrap: where it is then
     // differs between terminals.
@@ -178,22 +213,26 @@ static void Write_row(Pen *pen, const Grid *grid, int row, const Cell *wanted) {
     }
 }
 
-// Writes the runs of cells that differ from those shown, the blank rest of
-// the row as one clear where something shows there.
+// Writes the runs of cells that differ from those shown (a row of blanks
+// where `shown` is null), the blank rest of the row as one clear where
+// something shows there.
 static void Write_row_changes(Pen *pen, const Grid *grid, int row, const Cell *wanted,
                               const Cell *shown) {
     const int used = Used_width(wanted, grid->columns);
-    const int shown_used = Used_width(shown, grid->columns);
+    const int shown_used = shown != nullptr ? Used_width(shown, grid->columns) : 0;
+    auto changed = [&](int column) {
+        return !Same(wanted[column], shown != nullptr ? shown[column] : BLANK);
+    };
     int column = 0;
     while (column < used) {
-        if (Same(wanted[column], shown[column])) {
+        if (!changed(column)) {
             ++column;
             continue;
         }
         // A run of changes, through gaps that cost less than a move.
         int end = column + 1;
         for (int next = end; next < used && next - end < GAP_WRITTEN_THROUGH; ++next) {
-            if (!Same(wanted[next], shown[next])) {
+            if (changed(next)) {
                 end = next + 1;
             }
         }
@@ -206,6 +245,185 @@ static void Write_row_changes(Pen *pen, const Grid *grid, int row, const Cell *w
         Move_to(pen, row, used);
         Use_look(pen, LOOK_PLAIN);
         Put(pen, grid->strings.clear_line);
+    }
+}
+
+static const Cell *Row_of(const Cell *cells, const Grid *grid, int row) {
+    return cells + static_cast<std::size_t>(row) * static_cast<std::size_t>(grid->columns);
+}
+
+// ---- Rows that moved ----
+
+namespace {
+
+// Rows [top, bottom] moved `by` rows, down where positive, as a terminal
+// moves them within a scroll region: the rows pushed past its edge are
+// gone, and those that come in are blank. `by` 0: nothing moves.
+struct Shift {
+    int top;
+    int bottom;
+    int by;
+};
+
+} // namespace
+
+static constexpr Shift NO_SHIFT = {0, 0, 0};
+
+// A sum of the row's characters and looks (FNV-1a).
+static std::uint64_t Row_sum(const Cell *cells, int columns) {
+    std::uint64_t sum = 14695981039346656037ULL;
+    for (int column = 0; column < columns; ++column) {
+        sum = (sum ^ static_cast<unsigned char>(cells[column].character)) * 1099511628211ULL;
+        sum = (sum ^ static_cast<std::uint64_t>(cells[column].look)) * 1099511628211ULL;
+    }
+    return sum;
+}
+
+// What the terminal shows on `row` once `shift` is made: the shown row that
+// moved there, or null for a blank row that came in; `*known` says whether
+// the terminal's row is known at all.
+static const Cell *Shown_after(const Grid *grid, Shift shift, int row, bool *known) {
+    int from = row;
+    if (shift.by != 0 && row >= shift.top && row <= shift.bottom) {
+        from = row - shift.by;
+        if (from < shift.top || from > shift.bottom) {
+            *known = true;
+            return nullptr;
+        }
+    }
+    *known = grid->row_known[from];
+    return Row_of(grid->shown, grid, from);
+}
+
+// Writes the changes of `row` from what it shows once `shift` is made.
+static void Write_row_after(Pen *pen, const Grid *grid, Shift shift, int row) {
+    bool known = false;
+    const Cell *shown = Shown_after(grid, shift, row, &known);
+    const Cell *wanted = Row_of(grid->wanted, grid, row);
+    if (!known) {
+        Write_row(pen, grid, row, wanted);
+    } else {
+        Write_row_changes(pen, grid, row, wanted, shown);
+    }
+}
+
+// The bytes that rows [first, end) cost written once `shift` is made.
+static std::size_t Rows_cost(const Grid *grid, Shift shift, int first, int end) {
+    Pen pen{nullptr,        0, LOOK_PLAIN, false, -1, -1, grid->colours, grid->strings.move,
+            grid->first_row};
+    for (int row = first; row < end; ++row) {
+        Write_row_after(&pen, grid, shift, row);
+    }
+    return pen.written;
+}
+
+// Writes the terminal's move of the rows of `shift` (a pen with no `out`
+// counts it): a scroll region of their own, the lines put in or taken out
+// at its top, the kept region back. Setting a region sends the cursor
+// home, so where it stands is unknown after.
+static void Write_shift(Pen *pen, const Grid *grid, Shift shift) {
+    // Lines that come in take the attributes in use.
+    Use_look(pen, LOOK_PLAIN);
+    Put(pen, grid->strings.region(grid->first_row + shift.top, grid->first_row + shift.bottom));
+    pen->row = -1;
+    pen->column = -1;
+    Move_to(pen, shift.top, 0);
+    Put(pen, shift.by > 0 ? grid->strings.insert_lines(shift.by)
+                          : grid->strings.delete_lines(-shift.by));
+    Put(pen, grid->strings.region(grid->region_first, grid->region_last));
+    pen->row = -1;
+    pen->column = -1;
+}
+
+// The move of rows in [first, end) that most changed rows show, where
+// making it costs fewer bytes than writing the rows without it; else none.
+static Shift Rows_moved(Grid *grid, int first, int end) {
+    const Grid_strings &strings = grid->strings;
+    if (!grid->region_kept || strings.region == nullptr || strings.insert_lines == nullptr ||
+        strings.delete_lines == nullptr) {
+        return NO_SHIFT;
+    }
+    Row_note *notes = grid->row_notes;
+    int changed = 0;
+    for (int row = first; row < end; ++row) {
+        notes[row].wanted_sum = Row_sum(Row_of(grid->wanted, grid, row), grid->columns);
+        notes[row].shown_sum = Row_sum(Row_of(grid->shown, grid, row), grid->columns);
+        notes[row].moved = false;
+        if (!grid->row_known[row] || notes[row].wanted_sum != notes[row].shown_sum) {
+            ++changed;
+        }
+    }
+    if (changed < 2) {
+        return NO_SHIFT;
+    }
+    // A changed row moved from the one shown row that matches it, where
+    // exactly one does: rows alike (blank, or empty rows of the world) say
+    // nothing of where they came from.
+    for (int row = first; row < end; ++row) {
+        if (grid->row_known[row] && notes[row].wanted_sum == notes[row].shown_sum) {
+            continue;
+        }
+        int matches = 0;
+        for (int from = first; from < end && matches < 2; ++from) {
+            if (from != row && grid->row_known[from] &&
+                notes[from].shown_sum == notes[row].wanted_sum) {
+                notes[row].moved_by = row - from;
+                ++matches;
+            }
+        }
+        notes[row].moved = matches == 1;
+    }
+    // The distance most rows moved, over the rows from the first to the
+    // last of them, the rows they came from included.
+    Shift best = NO_SHIFT;
+    int best_rows = 1;
+    for (int row = first; row < end; ++row) {
+        if (!notes[row].moved) {
+            continue;
+        }
+        const int by = notes[row].moved_by;
+        Shift shift{end, first - 1, by};
+        int rows = 0;
+        for (int other = first; other < end; ++other) {
+            if (notes[other].moved && notes[other].moved_by == by) {
+                ++rows;
+                const int from = other - by;
+                shift.top = std::min({shift.top, other, from});
+                shift.bottom = std::max({shift.bottom, other, from});
+            }
+        }
+        if (rows > best_rows) {
+            best = shift;
+            best_rows = rows;
+        }
+    }
+    if (best.by == 0) {
+        return NO_SHIFT;
+    }
+    Pen pen{nullptr,        0, LOOK_PLAIN, false, -1, -1, grid->colours, grid->strings.move,
+            grid->first_row};
+    Write_shift(&pen, grid, best);
+    const std::size_t moved = pen.written + Rows_cost(grid, best, best.top, best.bottom + 1);
+    return moved < Rows_cost(grid, NO_SHIFT, best.top, best.bottom + 1) ? best : NO_SHIFT;
+}
+
+// Makes the shown rows what the terminal shows once `shift` is made.
+static void Shift_shown(Grid *grid, Shift shift) {
+    const auto columns = static_cast<std::size_t>(grid->columns);
+    const int moving = shift.bottom - shift.top + 1 - std::abs(shift.by);
+    const int from = shift.by > 0 ? shift.top : shift.top - shift.by;
+    const int to = from + shift.by;
+    std::memmove(grid->shown + static_cast<std::size_t>(to) * columns,
+                 grid->shown + static_cast<std::size_t>(from) * columns,
+                 static_cast<std::size_t>(moving) * columns * sizeof(Cell));
+    std::memmove(grid->row_known + to, grid->row_known + from, static_cast<std::size_t>(moving));
+    const int blank_first = shift.by > 0 ? shift.top : shift.bottom + shift.by + 1;
+    for (int row = blank_first; row < blank_first + std::abs(shift.by); ++row) {
+        Cell *cells = grid->shown + static_cast<std::size_t>(row) * columns;
+        for (std::size_t column = 0; column < columns; ++column) {
+            cells[column] = BLANK;
+        }
+        grid->row_known[row] = true;
     }
 }
 
@@ -232,17 +450,17 @@ std::size_t Write_changes(Grid *grid, int first, int end, std::FILE *out) {
     if (end > grid->rows) {
         end = grid->rows;
     }
-    for (int row = first < 0 ? 0 : first; row < end; ++row) {
-        const std::size_t at =
-            static_cast<std::size_t>(row) * static_cast<std::size_t>(grid->columns);
-        Cell *wanted = grid->wanted + at;
-        Cell *shown = grid->shown + at;
-        if (!grid->row_known[row]) {
-            Write_row(&pen, grid, row, wanted);
-        } else {
-            Write_row_changes(&pen, grid, row, wanted, shown);
-        }
-        std::memcpy(shown, wanted, static_cast<std::size_t>(grid->columns) * sizeof(Cell));
+    first = first < 0 ? 0 : first;
+    if (const Shift shift = Rows_moved(grid, first, end); shift.by != 0) {
+        Write_shift(&pen, grid, shift);
+        Shift_shown(grid, shift);
+    }
+    for (int row = first; row < end; ++row) {
+        Write_row_after(&pen, grid, NO_SHIFT, row);
+        std::memcpy(grid->shown +
+                        static_cast<std::size_t>(row) * static_cast<std::size_t>(grid->columns),
+                    Row_of(grid->wanted, grid, row),
+                    static_cast<std::size_t>(grid->columns) * sizeof(Cell));
         grid->row_known[row] = true;
     }
     if (pen.look_known && pen.look != LOOK_PLAIN) {

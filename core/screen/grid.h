@@ -1,7 +1,8 @@
 /*
 ** The screen's cells: what each cell of the window should show, what the
-** terminal shows, and the writes that take it from one to the other, cell
-** runs that changed only.
+** terminal shows, and the writes that take it from one to the other: rows
+** that moved up or down as a whole are moved by the terminal, then only the
+** runs of cells that changed are written.
 */
 #pragma once
 
@@ -18,21 +19,36 @@ struct Cell {
 
 // The terminal's strings the grid writes with, without padding: a clear to
 // the end of the line, and the cursor's move to a row and column (0-based),
-// which the terminal's description makes.
+// which the terminal's description makes. Where the description has them,
+// the scroll region's move to window rows `first` to `last` and the lines
+// put in or taken out at the cursor's row, `count` of them; where one is
+// null, rows that moved are written again instead.
 struct Grid_strings {
     char clear_line[32];
     const char *(*move)(int row, int column);
+    const char *(*region)(int first, int last);
+    const char *(*insert_lines)(int count);
+    const char *(*delete_lines)(int count);
 };
+
+// The writer's own note of a row.
+struct Row_note;
 
 // The window's cells, wanted and shown, row by row.
 struct Grid {
     int rows;
     int columns;
-    int first_row;   // the window's row that the grid's first row is written on
-    Cell *wanted;    // rows * columns cells
-    Cell *shown;     // what the terminal shows, for rows known
-    bool *row_known; // whether a row's shown cells are what the terminal has
-    bool colours;    // whether looks are drawn at all
+    int first_row;       // the window's row that the grid's first row is written on
+    Cell *wanted;        // rows * columns cells
+    Cell *shown;         // what the terminal shows, for rows known
+    bool *row_known;     // whether a row's shown cells are what the terminal has
+    Row_note *row_notes; // rows notes, for the writer's search of rows moved
+    bool colours;        // whether looks are drawn at all
+    // The scroll region the terminal is kept with (window rows), which a
+    // move of rows puts back; where none is kept, rows are not moved.
+    bool region_kept;
+    int region_first;
+    int region_last;
     Grid_strings strings;
 };
 
@@ -68,7 +84,9 @@ void Forget_row(Grid *grid, int row);
 bool Grid_changed(const Grid *grid, int first, int end);
 
 // Writes to `out` what takes the terminal from what it shows to what is
-// wanted, in rows [first, end): for a known row, the runs of cells that
-// changed; for an unknown one, the row whole. Leaves the attributes reset.
-// Returns the bytes written.
+// wanted, in rows [first, end): where rows moved up or down together and
+// moving them costs less, the terminal's move of them within a scroll
+// region of their own (the kept region put back after); then for a known
+// row, the runs of cells that changed; for an unknown one, the row whole.
+// Leaves the attributes reset. Returns the bytes written.
 std::size_t Write_changes(Grid *grid, int first, int end, std::FILE *out);

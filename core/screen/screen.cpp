@@ -64,17 +64,29 @@ static bool Copy_string(const char *capability, char *out, std::size_t size) {
     return true;
 }
 
-// Writes the scroll region from the 0-based row `first` to `last` of the window.
-static void Put_region(int first, int last) {
-    const char *region = Line_terminal_goto("cs", last, first);
-    if (region != nullptr) {
-        std::fputs(region, stdout);
-    }
-}
-
 // The cursor's move to the 0-based `row` and `column`, or null.
 static const char *Cursor_move(int row, int column) {
     return Line_terminal_goto("cm", column, row);
+}
+
+// The scroll region from the 0-based row `first` to `last`, and `count`
+// lines put in or taken out at the cursor; each null where the terminal's
+// description has none.
+static const char *Region(int first, int last) {
+    return Line_terminal_goto("cs", last, first);
+}
+static const char *Insert_lines(int count) {
+    return Line_terminal_goto("AL", 0, count);
+}
+static const char *Delete_lines(int count) {
+    return Line_terminal_goto("DL", 0, count);
+}
+
+// Writes the scroll region from the 0-based row `first` to `last` of the window.
+static void Put_region(int first, int last) {
+    if (const char *region = Region(first, last); region != nullptr) {
+        std::fputs(region, stdout);
+    }
 }
 
 // Moves the cursor to the 0-based `row` and `column` of the window.
@@ -125,7 +137,6 @@ static void Note_the_way_out(Screen *screen) {
     }
 }
 
-// Makes the grid the window's size, where it changed; returns whether it did.
 // Sizes the grid for a window of `rows` by `columns`: at most as large as
 // the largest layout, at the window's bottom left. Returns false, with a
 // grid of no cells, where memory is short.
@@ -138,6 +149,7 @@ static bool Size_for_window(Grid *grid, int rows, int columns) {
     return sized;
 }
 
+// Makes the grid the window's size, where it changed; returns whether it did.
 static bool Fit_window(Screen *screen) {
     const Grid &grid = screen->grid;
     int rows = grid.first_row + grid.rows;
@@ -170,8 +182,11 @@ static void Paint_whole(Screen *screen) {
     Fit_window(screen);
     std::fputs(screen->strings.clear, stdout);
     const int rows = screen->grid.rows;
+    screen->grid.region_kept = rows >= 2;
     if (rows >= 2) {
-        Put_region(screen->grid.first_row + rows - 2, screen->grid.first_row + rows - 1);
+        screen->grid.region_first = screen->grid.first_row + rows - 2;
+        screen->grid.region_last = screen->grid.first_row + rows - 1;
+        Put_region(screen->grid.region_first, screen->grid.region_last);
     }
     Note_the_way_out(screen);
     Grid_cleared(&screen->grid);
@@ -487,6 +502,11 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
     Make_scene_world(&screen->scene);
     screen->grid.colours = colours;
     screen->grid.strings.move = Cursor_move;
+    if (Line_terminal_goto("AL", 0, 1) != nullptr && Line_terminal_goto("DL", 0, 1) != nullptr) {
+        screen->grid.strings.region = Region;
+        screen->grid.strings.insert_lines = Insert_lines;
+        screen->grid.strings.delete_lines = Delete_lines;
+    }
     int rows = 0;
     int columns = 0;
     const bool strings =

@@ -6,7 +6,10 @@
 ** terminal does. After every step the terminal must show what a whole
 ** paint would: the cells wanted, each in its look. A row that something
 ** else wrote on is filled with junk and forgotten, so that a row taken as
-** known when it is not shows.
+** known when it is not shows. The terminal moves rows within a scroll
+** region as a terminal does, so rows the writer moves instead of writing
+** are checked alike; the region must be the screen's own after a paint,
+** and the line's row, which is readline's, is never written on.
 ** RECTWORLD_PAINT_FUZZ_SECONDS says how long (3 by default), from a seed
 ** printed, or RECTWORLD_PAINT_FUZZ_SEED.
 */
@@ -35,14 +38,64 @@ struct Terminal {
     std::vector<Cell> cells;
     int row = 0;
     int column = 0;
+    int region_top = 0;
+    int region_bottom = 0;
+    long moves = 0; // the writer's moves of lines
     Look look = LOOK_PLAIN;
     std::string fault;
 
-    // A new window, cleared, as the screen clears it for a resize.
+    // A new window, cleared, as the screen clears it for a resize, with the
+    // scroll region the screen keeps (the last two rows) and the line's row
+    // holding what readline drew.
     void Resize(int new_rows, int new_columns) {
         rows = new_rows;
         columns = new_columns;
         cells.assign(static_cast<std::size_t>(rows * columns), Cell{' ', LOOK_PLAIN});
+        for (int c = 0; c < columns; ++c) {
+            At(rows - 1, c) = Cell{'~', LOOK_PLAIN};
+        }
+        region_top = rows >= 2 ? rows - 2 : 0;
+        region_bottom = rows - 1;
+    }
+
+    // Whether the scroll region is the screen's and the line's row is as
+    // readline left it.
+    bool Kept() {
+        for (int c = 0; c < columns; ++c) {
+            if (At(rows - 1, c).character != '~') {
+                return false;
+            }
+        }
+        return rows < 2 || (region_top == rows - 2 && region_bottom == rows - 1);
+    }
+
+    // Lines put in (`count` > 0) or taken out at the cursor's row, within
+    // the scroll region: the rest of the region moves, blank rows come in.
+    void Move_lines(int count) {
+        if (row < region_top || row > region_bottom) {
+            fault = "lines moved outside the scroll region";
+            return;
+        }
+        if (look != LOOK_PLAIN) {
+            fault = "lines moved with attributes on";
+            return;
+        }
+        ++moves;
+        const Cell blank{' ', LOOK_PLAIN};
+        if (count > 0) {
+            for (int r = region_bottom; r >= row; --r) {
+                for (int c = 0; c < columns; ++c) {
+                    At(r, c) = r - count >= row ? At(r - count, c) : blank;
+                }
+            }
+        } else {
+            for (int r = row; r <= region_bottom; ++r) {
+                for (int c = 0; c < columns; ++c) {
+                    At(r, c) = r - count <= region_bottom ? At(r - count, c) : blank;
+                }
+            }
+        }
+        column = 0;
     }
 
     // A row that something else wrote on (readline's scroll, say).
@@ -99,6 +152,27 @@ struct Terminal {
             case 'm':
                 look = Look_of_sequence(parameters);
                 break;
+            case 'r': {
+                int top = 1;
+                int bottom = rows;
+                std::sscanf(parameters.c_str(), "%d;%d", &top, &bottom);
+                if (top < 1 || bottom > rows || top >= bottom) {
+                    fault = "a scroll region outside the window: " + parameters;
+                    return;
+                }
+                region_top = top - 1;
+                region_bottom = bottom - 1;
+                row = 0;
+                column = 0;
+                break;
+            }
+            case 'L':
+            case 'M': {
+                int count = 1;
+                std::sscanf(parameters.c_str(), "%d", &count);
+                Move_lines(bytes[end] == 'L' ? count : -count);
+                break;
+            }
             default:
                 fault = "an unknown sequence: " + parameters + bytes[end];
                 return;
@@ -123,6 +197,31 @@ const char *Move(int row, int column) {
     static char move[32];
     std::snprintf(move, sizeof move, "\033[%d;%dH", row + 1, column + 1);
     return move;
+}
+
+const char *Region(int first, int last) {
+    static char region[32];
+    std::snprintf(region, sizeof region, "\033[%d;%dr", first + 1, last + 1);
+    return region;
+}
+
+const char *Insert_lines(int count) {
+    static char insert[32];
+    std::snprintf(insert, sizeof insert, "\033[%dL", count);
+    return insert;
+}
+
+const char *Delete_lines(int count) {
+    static char remove[32];
+    std::snprintf(remove, sizeof remove, "\033[%dM", count);
+    return remove;
+}
+
+// The scroll region the screen keeps for a window of `rows`, where it keeps one.
+void Keep_region(Grid *grid, int rows) {
+    grid->region_kept = rows >= 2;
+    grid->region_first = rows - 2;
+    grid->region_last = rows - 1;
 }
 
 // Writes the grid's changes, as a paint does (every row but the line's).
@@ -151,10 +250,14 @@ TEST(PaintFuzzer, EveryPaintLeavesTheTerminalShowingWhatAWholePaintWould) {
     std::printf("paint fuzzer seed %u\n", seed);
     std::mt19937 random(seed);
     long steps = 0;
+    long moves = 0;
     while (std::chrono::steady_clock::now() < until) {
         Test_scene test;
         Open_test_scene(&test, true);
         test.grid.strings.move = Move;
+        test.grid.strings.region = Region;
+        test.grid.strings.insert_lines = Insert_lines;
+        test.grid.strings.delete_lines = Delete_lines;
         Terminal terminal;
         int rows = 24;
         int columns = 80;
@@ -203,12 +306,15 @@ TEST(PaintFuzzer, EveryPaintLeavesTheTerminalShowingWhatAWholePaintWould) {
                 break;
             }
             Draw(&test, rows, columns, typed);
+            Keep_region(&test.grid, rows);
             if (cleared) {
                 Grid_cleared(&test.grid);
                 cleared = false;
             }
             terminal.Read(Paint(&test.grid));
             ASSERT_EQ(terminal.fault, "") << "seed " << seed << ", step " << step;
+            ASSERT_TRUE(terminal.Kept())
+                << "seed " << seed << ", step " << step << ": the scroll region or the line's row";
             for (int r = 0; r + 1 < rows; ++r) {
                 for (int c = 0; c < columns; ++c) {
                     const Cell wanted = test.grid.wanted[static_cast<std::size_t>(r * columns + c)];
@@ -224,9 +330,10 @@ TEST(PaintFuzzer, EveryPaintLeavesTheTerminalShowingWhatAWholePaintWould) {
                 }
             }
         }
+        moves += terminal.moves;
         Close_test_scene(&test);
     }
-    std::printf("paint fuzzer: %ld steps\n", steps);
+    std::printf("paint fuzzer: %ld steps, %ld moves of lines\n", steps, moves);
     EXPECT_GT(steps, 0);
 }
 

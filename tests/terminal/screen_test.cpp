@@ -158,8 +158,18 @@ std::vector<std::size_t> Bytes_of_turns(Child &child, const std::vector<std::str
     return bytes;
 }
 
+// With colours each cell of a rectangle costs its attributes, so a turn
+// that grows the view moves the rows it shows again rather than write them.
 TEST(Screen, ATurnWritesOnlyWhatChangedAndAKeyThatChangesNothingOnlyItsEcho) {
     REQUIRE_EDITING();
+    {
+        Child coloured = Launch(Screen_options({}, 80, 24));
+        ASSERT_TRUE(Read_until(coloured, Line_start(24) + "> ", PATIENCE));
+        std::vector<std::size_t> bytes = Bytes_of_turns(coloured, SESSION, 24);
+        ASSERT_EQ(bytes.size(), SESSION.size()) << testing::PrintToString(coloured.output);
+        EXPECT_LE(*std::max_element(bytes.begin(), bytes.end()), 1500u) << "in colour";
+        Expect_clean_exit(coloured);
+    }
     Child child = Launch(Screen_options({"NO_COLOR=1"}, 80, 24));
     ASSERT_TRUE(Read_until(child, Line_start(24) + "> ", PATIENCE));
     std::vector<std::size_t> bytes = Bytes_of_turns(child, SESSION, 24);

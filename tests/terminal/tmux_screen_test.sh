@@ -3,7 +3,7 @@
 # person would and reads what the screen shows: the layout at 80x24, 100x30
 # and 200x50 after every turn of a session (the world's rows in view, the
 # last message in view, the line on the cursor's row, nothing scrolled
-# away), a 19-row stack and a taller one with PgUp and PgDn, --lines, the
+# away, and at 80x24 the same as a whole paint), a 19-row stack and a taller one with PgUp and PgDn, --lines, the
 # terminal given back by every way out, Ctrl-Z and fg, the preview of a line
 # before Enter, and resizes with a half-typed line. The pty tests (screen_test.cpp) own the bytes.
 # Usage: tmux_screen_test.sh PROGRAM EDITING(ON|OFF)
@@ -88,6 +88,14 @@ for size in 80x24 100x30 200x50; do
       shown "$name" | grep -qF -- "$said" || fail "at $size, '$command' left its message out of view: $said" "$name"
     fi
     [ "$(value "$name" '#{history_size}')" = "$history" ] || fail "at $size, '$command' scrolled the screen" "$name"
+    # What the turn changed, rows moved up or down among it, shows as a
+    # whole paint does (Ctrl-L's).
+    if [ "$size" = 80x24 ]; then
+      shown "$name" >"$work/turn"
+      keys "$name" C-l
+      sleep 0.15
+      shown "$name" | diff "$work/turn" - >/dev/null || fail "at $size, '$command' showed other than a whole paint" "$name"
+    fi
     [ "$(shown "$name" | wc -l)" -le "$rows" ] || fail "at $size, more rows than the window" "$name"
     widest=$(shown "$name" | awk '{ if (length($0) > w) w = length($0) } END { print w + 0 }')
     [ "$widest" -le "$columns" ] || fail "at $size, a line wider than the window" "$name"
