@@ -131,8 +131,6 @@ Layout Lay_out(const Screen_scene *scene, int rows, int columns) {
     const int room = (layout.above_row >= 0 ? layout.above_row : 0) - layout.world_row - rulers;
     const int turn_rows = Log_rows(&scene->log, scene->log.last_turn, columns > 0 ? columns : 1);
     const World_span focus = Focus(scene);
-    // The world takes the rows there are, less those the messages keep: a
-    // few, or all the last turn's lines need, the world keeping a few.
     // The world takes the rows there are, less those the messages keep (a
     // few, or all that the last turn's lines need, with the row above the
     // line), but as many as the stack and what the line or the turn is

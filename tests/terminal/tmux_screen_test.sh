@@ -5,7 +5,10 @@
 # last message in view, the line on the cursor's row, nothing scrolled
 # away, and at 80x24 the same as a whole paint), a 19-row stack and a taller one with PgUp and PgDn, --lines, the
 # terminal given back by every way out, Ctrl-Z and fg, the preview of a line
-# before Enter, and resizes with a half-typed line. The pty tests (screen_test.cpp) own the bytes.
+# before Enter, the view that follows the line and the turn (a ghost on a
+# tall stack, PgDn then a turn, a delete under another rectangle, a narrow
+# window that scrolls sideways, a small one that plays on), and resizes
+# with a half-typed line. The pty tests (screen_test.cpp) own the bytes.
 # Usage: tmux_screen_test.sh PROGRAM EDITING(ON|OFF)
 # Exits 77 (skipped) where tmux is missing or the build has no line editing.
 set -u
@@ -305,6 +308,92 @@ shown preview | grep -q 'X?X\|lands at' && fail "Ctrl-C left the preview on the 
 ready preview
 keys preview 'exit' Enter
 wait_for preview '^status 0$'
+
+# ---- The view follows the line and the turn, in every window ----
+# A creation that lands on a tall stack: its ghost is in view before Enter,
+# the rectangle after; PgDn holds until a turn, and a turn that changes
+# nothing shows the stack's top again.
+start follow 80 24 "$program"
+ready follow
+for command in "create 30,21+8,5" "create 30,21+8,5" "create 30,21+8,5" "create 30,21+8,5"; do
+  keys follow "$command" Enter
+  sleep 0.15
+  ready follow
+done
+keys follow 'create 32,22+8,4'
+sleep 0.3
+hint follow | grep -qF 'lands at rows 21-24' || fail "no hint for a creation on the stack" follow
+shown follow | grep -qE '^\.{31}X\?\+{5}X' || fail "the ghost on top of the stack is out of view" follow
+keys follow Enter
+ready follow
+shown follow | grep -qE '^\.{31}X[0-9]\+{5}X' || fail "the rectangle on the stack is out of view" follow
+keys follow NPage
+sleep 0.3
+shown follow | head -n 1 | grep -q 'rows 1-19 shown' || fail "PgDn did not show the floor" follow
+keys follow 'delete 79,1' Enter
+ready follow
+shown follow | head -n 1 | grep -q 'rows [0-9]*-25 shown' || fail "a turn after PgDn did not show the top again" follow
+shown follow | grep -qF 'Rectangle not found' || fail "the refusal is out of view" follow
+keys follow 'exit' Enter
+wait_for follow '^status 0$'
+
+# A delete under another rectangle: before Enter, the one above drawn once,
+# where it falls to; after Enter, there.
+start stacked 80 24 "$program"
+ready stacked
+keys stacked 'create 10,1+10,3' Enter
+ready stacked
+keys stacked 'create 12,10+4,3' Enter
+ready stacked
+keys stacked 'delete 11,2'
+sleep 0.3
+hint stacked | grep -qF 'deletes rectangle' || fail "no hint for the delete" stacked
+[ "$(shown stacked | sed -n 2,12p | grep -c 'X')" = 0 ] || fail "the falling rectangle is drawn where it stood" stacked
+shown stacked | sed -n 14p | grep -q '^\.........X.X[0-9]+X+++X' || fail "the falling rectangle is not drawn where it lands" stacked
+keys stacked Enter
+ready stacked
+shown stacked | sed -n 14p | grep -q '^\...........X[0-9]+X\.' || fail "the rectangle did not fall where its preview was" stacked
+keys stacked 'exit' Enter
+wait_for stacked '^status 0$'
+
+# A narrow window scrolls sideways to the ghost and the rectangle at column
+# 70, and back for one at column 1; the ruler marks the columns hidden.
+start narrow 60 20 "$program"
+ready narrow
+keys narrow 'create 1,1+3,3' Enter
+ready narrow
+keys narrow 'create 70,1+3,3'
+sleep 0.3
+shown narrow | grep -q 'X?X$' || fail "the ghost at column 70 is out of view" narrow
+shown narrow | grep -q '^<.*>$' || fail "the ruler does not mark the columns hidden on both sides" narrow
+keys narrow Enter
+ready narrow
+shown narrow | grep -q 'X[0-9]X$' || fail "the rectangle at column 70 is out of view" narrow
+keys narrow 'create 1,4+3,3' Enter
+ready narrow
+shown narrow | grep -q '^X[0-9]X\.' || fail "the view did not come back for column 1" narrow
+shown narrow | head -n 1 | grep -q 'cols 1-60' || fail "the status does not say which columns show" narrow
+keys narrow 'exit' Enter
+wait_for narrow '^status 0$'
+
+# A small window plays on: every command's echo and its message in view.
+start small 20 8 "$program"
+ready small
+keys small 'create 1,1+3,3' Enter
+ready small
+shown small | grep -qF '> create 1,1+3,3' || fail "at 20x8 a command had no echo" small
+shown small | grep -q '^X[0-9]X' || fail "at 20x8 the world is out of view" small
+keys small 'delete 30,1' Enter
+ready small
+shown small | grep -qF '> delete 30,1' || fail "at 20x8 a refused command had no echo" small
+shown small | grep -qF 'Rectangle not found' || fail "at 20x8 the refusal is out of view" small
+tmux_ resize-window -t small -x 39 -y 11
+sleep 0.4
+ready small
+shown small | grep -qF '> delete 30,1' || fail "at 39x11 the last command is out of view" small
+shown small | grep -q '^X[0-9]X' || fail "at 39x11 the world is out of view" small
+keys small 'exit' Enter
+wait_for small '^status 0$'
 
 # ---- Resizes with a half-typed line ----
 start resized 80 24 "$program"
