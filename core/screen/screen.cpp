@@ -315,22 +315,46 @@ static void On_editor_show(Screen *screen, const char *text) {
 
 // ---- The colours of the line typed ----
 
+// Clears the line's row for readline to draw the line on anew. readline's
+// cursor is on that row, which is all its own.
+static void Clear_the_line_row(const Screen *screen) {
+    std::fputs("\r", stdout);
+    std::fputs(screen->grid.strings.clear_line, stdout);
+}
+
 // Colours the line that readline has just drawn after the short prompt, on
 // the last row: only where it is whole on the row and plain ASCII (a cell a
 // character), and only the cells whose look must change.
+//
+// readline's changes to a row in its sideways scroll are not to be trusted:
+// a line it scrolls, characters wider than a cell, or a prompt of its own
+// (a search's, a count's "(arg: 3)") can leave the row showing other than
+// the line (readline 8.2 garbles the row when a count's prompt gives way
+// to a line that nearly fills it, and after a search over wide characters).
+// In those states the row is drawn anew from its start at each redisplay,
+// which readline draws right, and once more after them.
 static void Colour_the_line(Screen *screen, const char *text, std::size_t size) {
     auto &typed = screen->typed;
-    const int row = screen->grid.rows - 1;
     // readline scrolls the line sideways once the prompt, the line and the
     // cursor after it no longer fit in the row less its last column.
     const std::size_t room =
         screen->grid.columns > 3 ? static_cast<std::size_t>(screen->grid.columns) - 3 : 0;
-    bool plain_ascii = text != nullptr && size < sizeof typed.text && size < room;
-    for (std::size_t at = 0; plain_ascii && at < size; ++at) {
-        plain_ascii = text[at] >= 0x20 && text[at] < 0x7f;
+    bool trusted = text != nullptr && size < sizeof typed.text && size < room;
+    for (std::size_t at = 0; trusted && at < size; ++at) {
+        trusted = text[at] >= 0x20 && text[at] < 0x7f;
     }
-    if (!screen->scene.colours || !plain_ascii || !screen->entered || !screen->painted ||
-        !Line_editor_in_front()) {
+    const bool drawable = screen->entered && screen->painted && Line_editor_in_front();
+    if ((!trusted || typed.untrusted) && drawable && !typed.redrawing) {
+        // The redisplay this brings colours the line where it is trusted.
+        typed.size = 0;
+        typed.redrawing = true;
+        Clear_the_line_row(screen);
+        Redraw_line_plainly();
+        typed.redrawing = false;
+        typed.untrusted = !trusted;
+        return;
+    }
+    if (!screen->scene.colours || !trusted || !drawable) {
         // Looks written before cannot be found again on a line whose
         // characters are not a cell each, or that readline scrolls: the line
         // is drawn again plainly, so that none outlives its reason.
@@ -340,7 +364,7 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
         }
         typed.size = 0;
         if (looks_shown && screen->entered && Line_editor_in_front()) {
-            Hand_over_the_line(screen);
+            Clear_the_line_row(screen);
             Redraw_line_plainly();
         }
         return;
@@ -376,7 +400,8 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
         while (end < size && wanted[end] == wanted[at] && needs_writing(end)) {
             ++end;
         }
-        Move_cursor(screen->grid.first_row + row, static_cast<int>(sizeof SHORT_PROMPT - 1 + at));
+        Move_cursor(screen->grid.first_row + screen->grid.rows - 1,
+                    static_cast<int>(sizeof SHORT_PROMPT - 1 + at));
         std::fputs(Look_attributes(wanted[at]), stdout);
         std::fwrite(text + at, 1, end - at, stdout);
         at = end;
@@ -390,14 +415,14 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
     typed.size = size;
 }
 
-static void On_line_shown(Screen *screen, const char *text, std::size_t size) {
+static void On_line_shown(Screen *screen, const char *text, std::size_t size, bool own_prompt) {
     const bool changed = Preview_line(&screen->scene.preview, text, size, *screen->scene.list);
     if (changed || screen->row_above_due || screen->paint_due) {
         screen->row_above_due = false;
         screen->paint_due = false;
         Paint_in_place(screen);
     }
-    Colour_the_line(screen, text, size);
+    Colour_the_line(screen, own_prompt ? nullptr : text, size);
 }
 
 static void On_editor_page(Screen *screen, int pages) {
@@ -460,7 +485,7 @@ static void Answer(Screen *screen, const Event &event) {
         On_line_read(screen, event.text, event.size);
         return;
     case EVENT_LINE_SHOWN:
-        On_line_shown(screen, event.text, event.size);
+        On_line_shown(screen, event.text, event.size, event.number != 0);
         return;
     case EVENT_HINT:
         On_editor_show(screen, event.text);

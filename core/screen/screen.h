@@ -55,11 +55,15 @@ struct Screen {
     bool command_due;
     // The looks written over readline's line (after the short prompt), and
     // the text they were written for: readline rewrites plainly what it
-    // changes, and all of it when it draws the line anew.
+    // changes, and all of it when it draws the line anew. Whether the row
+    // was last drawn by readline's own changes in a state they can garble,
+    // and whether the line is being drawn anew.
     struct {
         char text[TRIAL_LINE_SIZE];
         Look looks[TRIAL_LINE_SIZE];
         std::size_t size;
+        bool untrusted;
+        bool redrawing;
     } typed;
     // How the program, the console and the editor tell the screen what happens.
     Event_receiver receiver;

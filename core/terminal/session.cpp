@@ -179,9 +179,14 @@ static void Redisplay_on_the_screen() {
     }
     const Event_receiver *screen = editor.screen.hooks;
     if (screen != nullptr) {
+        // A search shows its own text, not the line; a count shows its
+        // prompt ("(arg: 3) ") before the line, which is then not where the
+        // screen knows it.
         const bool searching = RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH) != 0;
+        const bool own_prompt = rl_display_prompt != nullptr && rl_prompt != nullptr &&
+                                std::strcmp(rl_display_prompt, rl_prompt) != 0;
         Tell(screen, EVENT_LINE_SHOWN, searching ? nullptr : rl_line_buffer,
-             searching ? 0 : static_cast<std::size_t>(rl_end));
+             searching ? 0 : static_cast<std::size_t>(rl_end), own_prompt ? 1 : 0);
     }
 }
 

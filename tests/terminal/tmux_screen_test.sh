@@ -309,6 +309,43 @@ ready preview
 keys preview 'exit' Enter
 wait_for preview '^status 0$'
 
+# ---- The row of the line shows the line, whatever readline's drawing does ----
+# A count's prompt, which readline scrolls, giving way to a line that
+# nearly fills a 40-column row; then, at 80 columns, a search over wide
+# characters and Alt-P's search after it. Without colours, so that no look
+# of the line's needs the row drawn again.
+start own 40 12 "NO_COLOR=1 $program"
+ready own
+keys own 'create 1,1+3,3 abcdefghijklmnopq'
+sleep 0.2
+keys own M-3 x
+sleep 0.3
+[ "$(shown own | tail -n 1)" = '> create 1,1+3,3 abcdefghijklmnopqxxx' ] ||
+  fail "the row after a count is not the line" own
+keys own C-u
+tmux_ resize-window -t own -x 80 -y 24
+sleep 0.4
+ready own
+keys own 'create 1,1+3,3' Enter
+ready own
+keys own '界界'
+sleep 0.2
+keys own C-r cr
+sleep 0.3
+[ "$(shown own | tail -n 1)" = "(reverse-i-search)\`cr': create 1,1+3,3" ] ||
+  fail "the row in a search over wide characters is not the search" own
+keys own M-p cre
+sleep 0.3
+keys own Enter
+sleep 0.3
+[ "$(shown own | tail -n 1)" = '> create 1,1+3,3' ] || fail "a character stayed on the row after the searches" own
+[ "$(value own '#{cursor_x}')" = 2 ] || fail "the cursor is not where the search left it" own
+keys own End Enter
+ready own
+shown own | grep -qF "Invalid coordinates, there's a rectangle" || fail "the line shown did not run" own
+keys own 'exit' Enter
+wait_for own '^status 0$'
+
 # ---- The view follows the line and the turn, in every window ----
 # A creation that lands on a tall stack: its ghost is in view before Enter,
 # the rectangle after; PgDn holds until a turn, and a turn that changes
