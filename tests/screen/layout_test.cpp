@@ -2,7 +2,8 @@
 ** The screen's layout as text, for a table of windows and worlds: each row
 ** plays its lines, draws the window as the screen would for the next line
 ** (with a line typed, if the row has one), and compares every row of the
-** window with its file in layouts/. RECTWORLD_WRITE_LAYOUTS=1 writes the
+** window with its file in layouts/; a row in colour has each row's looks
+** under it, a letter a cell (see Grid_looks). RECTWORLD_WRITE_LAYOUTS=1 writes the
 ** files instead, for a layout changed on purpose: read them before keeping.
 */
 #include "scene.h"
@@ -27,6 +28,7 @@ struct Window_case {
     std::vector<std::string> lines;
     std::string typed;
     int pages = 0; // PgUp (1 a page) or PgDn (-1) after the lines
+    bool colours = false;
 };
 
 void PrintTo(const Window_case &row, std::ostream *out) {
@@ -50,7 +52,7 @@ class Layouts : public testing::TestWithParam<Window_case> {};
 TEST_P(Layouts, DrawTheWindowAsItsFileShowsIt) {
     const Window_case &row = GetParam();
     Test_scene test;
-    Open_test_scene(&test, false);
+    Open_test_scene(&test, row.colours);
     for (const std::string &line : row.lines) {
         Play(&test, line);
     }
@@ -59,8 +61,12 @@ TEST_P(Layouts, DrawTheWindowAsItsFileShowsIt) {
     }
     Draw(&test, row.rows, row.columns, row.typed);
     std::string drawn;
-    for (const std::string &text : Grid_text(test.grid)) {
-        drawn += text + "|\n";
+    const std::vector<std::string> texts = Grid_text(test.grid);
+    for (std::size_t at = 0; at < texts.size(); ++at) {
+        drawn += texts[at] + "|\n";
+        if (row.colours) {
+            drawn += Grid_looks(test.grid, static_cast<int>(at)) + "|\n";
+        }
     }
     Close_test_scene(&test);
     const std::string path = std::string(RECTWORLD_LAYOUTS) + "/" + row.name + ".txt";
@@ -110,7 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
         Window_case{"three_20x8", 8, 20, THREE, "create 15,1+3,3"},
         Window_case{"a_warning_at_80x2", 2, 80, THREE, ""},
         Window_case{"the_line_alone_at_80x1", 1, 80, THREE, ""},
-        Window_case{"the_prompt_just_shown_80x15", 15, 80, THREE, ""}),
+        Window_case{"the_prompt_just_shown_80x15", 15, 80, THREE, ""},
+        // Every look: the status line reversed, empty cells and rulers dim,
+        // borders bold, each id's inside and label in its colour, the
+        // ghost reversed, a refusal red and a warning yellow in the log,
+        // the turns before the last dim.
+        Window_case{"every_look_in_colour_80x24", 24, 80,
+                    Joined(THREE, {"create 20,1+4,3", "create 24,1+4,3", "create 40,1+3,3",
+                                   "create 50,1+3,3", "create 60,1+3,3", "create 0,1+3,3"}),
+                    "moveright 9,2+5", 0, true},
+        Window_case{"a_warning_in_colour_80x24", 24, 80,
+                    Joined(THREE, {"create 0,1+3,3", "create 20,1+4,3", "create 24,1+4,3"}), "", 0,
+                    true}),
     Row_name<Window_case>);
 
 } // namespace

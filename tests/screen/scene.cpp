@@ -10,6 +10,7 @@
 #include "command_reader.h"
 #include "commands.h"
 #include "draw_rectangle.h"
+#include "messages.h"
 #include "output.h"
 #include "save_rectangle_coordinates.h"
 
@@ -28,6 +29,9 @@ void Open_test_scene(Test_scene *test, bool colours) {
     test->grid = Grid{};
     test->grid.colours = colours;
     std::strcpy(test->grid.strings.clear_line, "\033[K");
+    // The messages in their colours, as the program prints them at a
+    // colour terminal.
+    Set_message_style(colours, false);
     Forget_played_world();
     Make_scene_world(&test->scene);
 }
@@ -35,6 +39,7 @@ void Open_test_scene(Test_scene *test, bool colours) {
 void Close_test_scene(Test_scene *test) {
     test->list = Free_all_rect(test->list);
     Free_grid(&test->grid);
+    Set_message_style(false, false);
 }
 
 void Play(Test_scene *test, const std::string &line) {

@@ -5,7 +5,8 @@
 # last message in view, the line on the cursor's row, nothing scrolled
 # away, and at 80x24 the same as a whole paint), a 19-row stack and a taller one with PgUp and PgDn, --lines, the
 # terminal given back by every way out, Ctrl-Z and fg, the preview of a line
-# before Enter, the view that follows the line and the turn (a ghost on a
+# before Enter, the looks at a colour terminal, the row of the line after
+# readline's own drawing garbles it, the view that follows the line and the turn (a ghost on a
 # tall stack, PgDn then a turn, a delete under another rectangle, a narrow
 # window that scrolls sideways, a small one that plays on), and resizes
 # with a half-typed line. The pty tests (screen_test.cpp) own the bytes.
@@ -308,6 +309,41 @@ shown preview | grep -q 'X?X\|lands at' && fail "Ctrl-C left the preview on the 
 ready preview
 keys preview 'exit' Enter
 wait_for preview '^status 0$'
+
+# ---- The looks at a colour terminal ----
+# As the terminal shows them: the status line reversed, borders bold, empty
+# cells dim, each rectangle's label and inside in a colour of its own, a
+# warning bold yellow and a refusal bold red, and the ghost reversed.
+captured() { tmux_ capture-pane -e -p -t "$1"; }
+start looks 80 24 "$program"
+ready looks
+for command in "create 3,1+5,4" "create 8,10+4,3" "create 4,9+3,3" "create 20,1+4,3" "create 24,1+4,3"; do
+  keys looks "$command" Enter
+  sleep 0.15
+  ready looks
+done
+captured looks | grep -qE $'(\e\\[1m\e\\[33m|\e\\[1;33m)-> Warning' || fail "a warning is not bold yellow" looks
+keys looks "create 0,1+3,3" Enter
+ready looks
+captured looks | grep -qE $'(\e\\[1m\e\\[31m|\e\\[1;31m)Invalid "x"' || fail "a refusal is not bold red" looks
+# All ten ids, so that any two that share a colour show.
+for command in "create 40,1+3,3" "create 50,1+3,3" "create 60,1+3,3" "create 66,1+3,3" "create 72,1+3,3"; do
+  keys looks "$command" Enter
+  sleep 0.15
+  ready looks
+done
+captured looks | head -n 1 | grep -q $'^\e\\[7m 10 of 10' || fail "the status line is not reversed" looks
+world() { captured looks | sed -n 2,15p; }
+world | grep -qE $'\e\\[[0-9;]*1m(\e\\[[0-9;]*m)*XXX' || fail "borders are not bold" looks
+world | grep -qE $'\e\\[[0-9;]*2m(\e\\[[0-9;]*m)*\\.\\.\\.' || fail "empty cells are not dim" looks
+labels=$(world | grep -oE $'\e\\[[0-9;]+m(\e\\[49m)?[0-9]' | sort -u)
+[ "$(echo "$labels" | wc -l)" = 10 ] || fail "not every label has a look: $labels" looks
+[ "$(echo "$labels" | sed 's/.$//' | sort -u | wc -l)" = 10 ] || fail "two rectangles share a colour" looks
+keys looks 'moveright 40,2+5'
+sleep 0.3
+world | grep -qE $'\e\\[([0-9;]*;)?7m' || fail "the ghost is not reversed" looks
+keys looks C-u 'exit' Enter
+wait_for looks '^status 0$'
 
 # ---- The row of the line shows the line, whatever readline's drawing does ----
 # A count's prompt, which readline scrolls, giving way to a line that
