@@ -657,6 +657,13 @@ int Read_key(FILE *) {
             continue;
         }
         editor.ctrl_c.hinted = false;
+        // A search reads characters, and a NUL is none: readline 8.2 takes
+        // it in a search's text for the start of a character still to come,
+        // and reads the next 15 keys into it (Alt-P), or hides what follows
+        // behind it (Ctrl-R).
+        if (key == 0 && RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH) != 0) {
+            continue;
+        }
         if (!editor.session.utf8_text || key == EOF || key < 0x80) {
             Before_key(key);
             return key;

@@ -415,6 +415,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "88\x18)",
                   ""}},
                 "never shown"},
+        // A NUL in a search is no character: the keys after it still reach
+        // the search (Alt-P's took it for the start of one, and read the
+        // next 15 keys into it) and the line it finds still runs.
+        Session{"a_nul_in_a_search_of_earlier_lines",
+                "",
+                {{"create 1,1+3,3\r", "X1X", 1},
+                 {std::string("\x1bp\0", 3) + "1,1+3\r\r", "Invalid coordinates", 1},
+                 {"delete 70,1\r", "Rectangle not found", 1},
+                 {std::string("\x12\0", 2) + "1,1+3\r\r", "Invalid coordinates", 2}}},
         // Every completing command is the program's own, wherever it is bound.
         Session{"delete_char_or_list_completes_at_the_end",
                 "\"\\C-d\": delete-char-or-list\n",
