@@ -419,10 +419,38 @@ INSTANTIATE_TEST_SUITE_P(
                     Keys{"the_next_line_walks_the_history_as_it_was",
                          "\x1b[A\x1b[A,9\x1b[B\x1b[B\r\x1b[A\x1b[A,3"},
                     Keys{"ctrl_o_runs_a_line_and_shows_the_next", "\x1b[A\x1b[A\x1b[A\x0f,3"},
+                    // ... and on a line typed anew, the next starts empty.
+                    Keys{"ctrl_o_on_a_new_line_shows_no_line_after", "x\x0f"
+                                                                     "create 1,1+3,3"},
                     Keys{"down_after_a_search_goes_on_from_its_line", "\x12"
                                                                       "1,1+3\x12\x12\x0a\x1b[B,3"},
                     Keys{"alt_p_finds_a_line", "\x1bpcreate 1\r\x05,3"}),
     Row_name<Keys>);
+
+// Settings read again (Ctrl-X Ctrl-R) that shorten the history past the
+// line shown: the walk starts again, and no edit of a line made before
+// it comes back.
+TEST(History, SettingsThatDropTheLineShownForgetEveryEdit) {
+    REQUIRE_EDITING();
+    Work_folder work;
+    const std::string settings = work.path + "/inputrc";
+    std::ofstream(settings) << "set history-size 100\n";
+    Launch_options options = Person_options({"NO_COLOR=1"}, 200, 50);
+    options.environment.back() = "INPUTRC=" + settings;
+    Child child = Launch(options);
+    ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
+    ASSERT_TRUE(Play(child, "x\r"));
+    ASSERT_TRUE(Play(child, "create 1,1+3\r"));
+    // The newest line edited, then the one before it shown.
+    Send(child, "\x1b[Ax\x1b[A");
+    ASSERT_TRUE(Read_until(child, "x", PATIENCE));
+    usleep(100000);
+    std::ofstream(settings) << "set history-size 1\n";
+    Send(child, "\x18\x12\x15\x1b[A,3\r");
+    EXPECT_TRUE(Read_until_count(child, "X 1 X", 1, PATIENCE))
+        << testing::PrintToString(child.output);
+    Expect_clean_exit(child);
+}
 
 // ---- Pastes ----
 
