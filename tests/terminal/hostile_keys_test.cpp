@@ -415,6 +415,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "88\x18)",
                   ""}},
                 "never shown"},
+        // An unbound sequence goes into the line as it came, up to 63
+        // bytes: the rest of its numbers are dropped.
+        Session{"an_unbound_sequence_of_73_bytes_goes_in_cut_to_63",
+                "",
+                {{"delete 5,5\x1b[" + std::string(70, '9') + "m\r", PROMPT_LINE, 2}},
+                "[" + std::string(62, '9')},
+        // A byte that breaks a character off goes into the line as it came,
+        // drawn at once, though the key after it is a NUL.
+        Session{
+            "a_broken_character_then_a_nul",
+            "",
+            {{std::string("delete 5,5\xc3\0", 12), "delete 5,5\xc3", 1}, {"\r", PROMPT_LINE, 2}}},
+        // Ctrl-C after a prefix key gives up at most eight keys deep: a
+        // binding that nine more Ctrl-G would end never runs, and the line
+        // is cancelled at the next key.
+        Session{"ctrl_c_gives_up_eight_keys_deep",
+                "set keyseq-timeout 0\n\"\\C-x" + Repeated("\\C-g", 9) +
+                    "\": \"create 50,1+3,3\\r\"\n",
+                {{"\x18", ""}, {"\x03", ""}, {"x", PROMPT_LINE, 2}},
+                "create 50,1+3,3"},
         // A NUL in a search is no character: the keys after it still reach
         // the search (Alt-P's took it for the start of one, and read the
         // next 15 keys into it) and the line it finds still runs.
