@@ -160,6 +160,20 @@ wait_for lines 'X[0-9]X'
 keys lines 'exit' Enter
 wait_for lines '^status 0$'
 
+# Settings read again (Ctrl-X Ctrl-R) on the screen, which turn the line's
+# sideways scroll off: the screen keeps it, so a long line stays on its row.
+printf 'set horizontal-scroll-mode off\n' >"$work/wrap.inputrc"
+start reread 40 12 "INPUTRC=$work/wrap.inputrc $program"
+ready reread
+keys reread C-x C-r
+sleep 0.3
+keys reread 'create 1,1+3,3 and a great many more words'
+sleep 0.3
+[ "$(value reread '#{cursor_y}')" = 11 ] || fail "after Ctrl-X Ctrl-R a long line left the last row" reread
+shown reread | tail -n 1 | grep -q '^<' || fail "after Ctrl-X Ctrl-R a long line does not scroll sideways" reread
+keys reread C-u 'exit' Enter
+wait_for reread '^status 0$'
+
 # ---- Every way out gives the terminal back ----
 for way in exit ctrl-d ctrl-c sigterm sighup ctrl-z; do
   name="out-$way"
