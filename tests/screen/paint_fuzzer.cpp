@@ -1,17 +1,17 @@
 /*
-** The paints against a terminal: random turns, lines typed, hints, pages
-** and resizes on a scene, each drawn and written as the difference from
-** the grid before, into a small terminal of the test's own that reads the
-** writer's bytes (cursor moves, clears, attributes, characters) as an ANSI
+** The paints against a terminal: random steps on a scene, each drawn and
+** written as the difference from the grid before, into a small terminal of
+** the test's own that reads the writer's bytes (cursor moves, clears,
+** attributes, characters, scroll regions and lines moved) as an ANSI
 ** terminal does. After every step the terminal must show what a whole
-** paint would: the cells wanted, each in its look. A row that something
-** else wrote on is filled with junk and forgotten, so that a row taken as
-** known when it is not shows. The terminal moves rows within a scroll
-** region as a terminal does, so rows the writer moves instead of writing
-** are checked alike; the region must be the screen's own after a paint,
-** and the line's row, which is readline's, is never written on.
-** RECTWORLD_PAINT_FUZZ_SECONDS says how long (3 by default), from a seed
-** printed, or RECTWORLD_PAINT_FUZZ_SEED.
+** paint would: the cells wanted, each in its look; the scroll region must
+** be the screen's own, and the line's row, which is readline's, never
+** written on. The steps are turns, lines typed (some with characters of
+** several bytes, some long enough to scroll), hints, pages, resizes, stops
+** in the middle of a paint, and rows that something else wrote on, filled
+** with junk and forgotten, so that a row taken as known when it is not
+** shows. RECTWORLD_PAINT_FUZZ_SECONDS says how long (3 by default), from a
+** seed printed, or RECTWORLD_PAINT_FUZZ_SEED.
 */
 #include "scene.h"
 
@@ -251,6 +251,7 @@ TEST(PaintFuzzer, EveryPaintLeavesTheTerminalShowingWhatAWholePaintWould) {
     std::mt19937 random(seed);
     long steps = 0;
     long moves = 0;
+    long stops = 0;
     while (std::chrono::steady_clock::now() < until) {
         Test_scene test;
         Open_test_scene(&test, true);
@@ -268,7 +269,7 @@ TEST(PaintFuzzer, EveryPaintLeavesTheTerminalShowingWhatAWholePaintWould) {
         bool cleared = false;
         std::string typed;
         for (int step = 0; step < 60; ++step, ++steps) {
-            switch (random() % 8) {
+            switch (random() % 10) {
             case 0:
             case 1:
                 Play(&test, Random_line(random));
@@ -278,6 +279,28 @@ TEST(PaintFuzzer, EveryPaintLeavesTheTerminalShowingWhatAWholePaintWould) {
             case 3:
                 typed = Random_line(random).substr(0, 1 + random() % 16);
                 break;
+            case 8: {
+                // A line edited with characters of two bytes or more, or
+                // long enough for readline to scroll it sideways.
+                static const char *const EXTRA[] = {"\xc3\xa9", "\xe7\x95\x8c", "\t",
+                                                    " and a great many more words after it"};
+                typed = Random_line(random);
+                typed.insert(random() % (typed.size() + 1), EXTRA[random() % 4]);
+                break;
+            }
+            case 9: {
+                // A stop in the middle of a paint: what was written of it
+                // reached the terminal; at the continue the screen is
+                // entered again and painted whole.
+                Draw(&test, rows, columns, typed);
+                const std::string painted = Paint(&test.grid);
+                terminal.Read(painted.substr(0, random() % (painted.size() + 1)));
+                terminal.fault.clear();
+                terminal.Resize(rows, columns);
+                cleared = true;
+                stops += 1;
+                break;
+            }
             case 4: {
                 rows = 1 + static_cast<int>(random() % 70);
                 columns = 10 + static_cast<int>(random() % 250);
@@ -333,7 +356,8 @@ TEST(PaintFuzzer, EveryPaintLeavesTheTerminalShowingWhatAWholePaintWould) {
         moves += terminal.moves;
         Close_test_scene(&test);
     }
-    std::printf("paint fuzzer: %ld steps, %ld moves of lines\n", steps, moves);
+    std::printf("paint fuzzer: %ld steps, %ld moves of lines, %ld stops mid-paint\n", steps, moves,
+                stops);
     EXPECT_GT(steps, 0);
 }
 
