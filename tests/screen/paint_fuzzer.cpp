@@ -289,9 +289,11 @@ TEST(PaintFuzzer, EveryPaintLeavesTheTerminalShowingWhatAWholePaintWould) {
                 break;
             }
             case 9: {
-                // A stop in the middle of a paint: what was written of it
-                // reached the terminal; at the continue the screen is
+                // A stop in the middle of a turn's paint: what was written
+                // of it reached the terminal; at the continue the screen is
                 // entered again and painted whole.
+                Play(&test, Random_line(random));
+                typed.clear();
                 Draw(&test, rows, columns, typed);
                 const std::string painted = Paint(&test.grid);
                 terminal.Read(painted.substr(0, random() % (painted.size() + 1)));
