@@ -429,11 +429,13 @@ INSTANTIATE_TEST_SUITE_P(
             {{std::string("delete 5,5\xc3\0", 12), "delete 5,5\xc3", 1}, {"\r", PROMPT_LINE, 2}}},
         // Ctrl-C after a prefix key gives up at most eight keys deep: a
         // binding that nine more Ctrl-G would end never runs, and the line
-        // is cancelled at the next key.
+        // is cancelled at the next key. (Under Ctrl-X, readline 8.2 would
+        // lose the binding's maps when a key breaks the sequence, as its
+        // own Ctrl-X Ctrl-G is then the key's shadow.)
         Session{"ctrl_c_gives_up_eight_keys_deep",
-                "set keyseq-timeout 0\n\"\\C-x" + Repeated("\\C-g", 9) +
+                "set keyseq-timeout 0\n\"\\C-t" + Repeated("\\C-g", 9) +
                     "\": \"create 50,1+3,3\\r\"\n",
-                {{"\x18", ""}, {"\x03", ""}, {"x", PROMPT_LINE, 2}},
+                {{"\x14", ""}, {"\x03", ""}, {"x", PROMPT_LINE, 2}},
                 "create 50,1+3,3"},
         // A NUL in a search is no character: the keys after it still reach
         // the search (Alt-P's took it for the start of one, and read the
