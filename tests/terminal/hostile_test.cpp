@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -295,6 +296,42 @@ TEST(Stops, InTheBackgroundTheProgramLeavesTheShellsTerminalAlone) {
     }
     EXPECT_NE(shell.output.find("X 1 X"), std::string::npos) << shell.output;
     EXPECT_EQ(Read_file(w + "/errors"), "");
+}
+
+// Started in a process group of its own inside a PID namespace, where the
+// terminal's foreground group lies outside and reads as 0: the program is
+// not in front, so it writes nothing, leaves the terminal's modes alone,
+// and stops as soon as it would read.
+TEST(Stops, NotInFrontInAPidNamespaceTheProgramLeavesTheTerminalAlone) {
+    REQUIRE_EDITING();
+    if (std::system("unshare --pid --fork true >/dev/null 2>&1") != 0 ||
+        std::system("perl -e 1 >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no PID namespace or no perl here";
+    }
+    Launch_options options = Person_options({"NO_COLOR=1"});
+    options.program = "/usr/bin/unshare";
+    options.arguments = {"--pid", "--fork", "sh", "-c",
+                         std::string("perl -e 'setpgrp(0, 0); exec @ARGV' ") +
+                             RECTWORLD_FIXED_CLOCK_PROGRAM + "; true"};
+    Child child = Launch(options);
+    termios before{};
+    tcgetattr(child.terminal, &before);
+    // The namespace's first process (sh), then the program under it.
+    pid_t program = 0;
+    for (int tries = 0; tries < 100 && program == 0; ++tries) {
+        const pid_t first = std::atoi(Children_of(child.pid).c_str());
+        program = first > 0 ? std::atoi(Children_of(first).c_str()) : 0;
+        usleep(20000);
+    }
+    ASSERT_GT(program, 0);
+    EXPECT_TRUE(Wait_for_state(program, 'T')) << "not stopped at its first read";
+    Read_more(child, std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+    EXPECT_EQ(child.output, "") << "written while not in front";
+    termios during{};
+    tcgetattr(child.terminal, &during);
+    EXPECT_TRUE(Same_modes(during, before)) << "the modes changed while not in front";
+    kill(program, SIGKILL);
+    Finish(child);
 }
 
 // ---- Ways out ----
