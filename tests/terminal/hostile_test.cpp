@@ -298,6 +298,15 @@ TEST(Stops, InTheBackgroundTheProgramLeavesTheShellsTerminalAlone) {
     EXPECT_EQ(Read_file(w + "/errors"), "");
 }
 
+// `count` help commands, in one burst.
+std::string Repeated_help(int count) {
+    std::string keys;
+    for (int i = 0; i < count; ++i) {
+        keys += "help\r";
+    }
+    return keys;
+}
+
 // Started in a process group of its own inside a PID namespace, where the
 // terminal's foreground group lies outside and reads as 0: the program is
 // not in front, so it writes nothing, leaves the terminal's modes alone,
@@ -332,6 +341,40 @@ TEST(Stops, NotInFrontInAPidNamespaceTheProgramLeavesTheTerminalAlone) {
     EXPECT_TRUE(Same_modes(during, before)) << "the modes changed while not in front";
     kill(program, SIGKILL);
     Finish(child);
+}
+
+// A terminal whose output is non-blocking and full when a key comes (its
+// reader slow): the write that fails ends the run with status 1, said on
+// standard error, rather than the key's echo lost and the run going on. At
+// the lines that scroll and on the screen.
+TEST(Stops, ANonBlockingTerminalFullAtAKeyEndsTheRunWithAWriteError) {
+    REQUIRE_EDITING();
+    if (std::system("perl -e 1 >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no perl here";
+    }
+    for (const bool screen : {false, true}) {
+        Launch_options options = Person_options({"NO_COLOR=1"}, 80, 24);
+        options.program = "/usr/bin/perl";
+        options.arguments = {"-e",
+                             "use Fcntl; fcntl(STDOUT, F_SETFL, fcntl(STDOUT, F_GETFL, 0) | "
+                             "O_NONBLOCK); exec @ARGV",
+                             RECTWORLD_FIXED_CLOCK_PROGRAM};
+        if (!screen) {
+            options.arguments.emplace_back("--lines");
+        }
+        Child child = Launch(options);
+        ASSERT_TRUE(Read_until(child, screen ? Line_start(24) + "> " : PROMPT_LINE, PATIENCE));
+        // Help, again and again, more than the terminal holds unread.
+        Send(child, Repeated_help(200));
+        usleep(1000000);
+        Send(child, "create 1,1+3,3");
+        usleep(300000);
+        Send(child, "\rexit\r");
+        const Ending ending = Finish(child);
+        EXPECT_EQ(ending.status, 1) << (screen ? "on the screen" : "at the lines");
+        EXPECT_NE(ending.errors.find("rectworld: write error: "), std::string::npos)
+            << testing::PrintToString(ending.errors);
+    }
 }
 
 // ---- Ways out ----
