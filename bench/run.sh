@@ -5,7 +5,9 @@
 #    into a pipe, into /dev/null and into a file;
 #  - prints for each sink the median of the seven ratios and rectworld's
 #    commands per second;
-#  - prints the instructions per command under callgrind, on a fixed workload;
+#  - prints the instructions per command under callgrind, on a fixed workload,
+#    and fails above RECTWORLD_MOST_INSTRUCTIONS (6000): the plain picture's
+#    fast path not taken;
 #  - prints the peak resident memory of runs of 1,000 and of COMMANDS commands;
 #  - prints the bytes the game's screen writes per turn and per key at 80x24;
 #  - with --micro, runs the micro-benchmarks too.
@@ -86,8 +88,18 @@ if command -v valgrind >/dev/null; then
   valgrind --tool=callgrind --callgrind-out-file="$work/callgrind" "$program" <"$work/fixed" \
     >/dev/null 2>"$work/callgrind.log"
   collected=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/callgrind.log")
-  echo "instructions: $((collected / 20000)) per command (callgrind; 20000 commands," \
+  per_command=$((collected / 20000))
+  echo "instructions: $per_command per command (callgrind; 20000 commands," \
     "sha256 $(sha256sum <"$work/fixed" | cut -c1-16))"
+  # Through a pipe a turn paints only the rows of the plain picture that
+  # changed (some 2,000 instructions a command); drawn whole through the
+  # matrix, as a styled picture is, it costs some 25,000, though the bytes
+  # are the same. Far above the first, the fast path is not taken.
+  most=${RECTWORLD_MOST_INSTRUCTIONS:-6000}
+  if [ "$per_command" -gt "$most" ]; then
+    echo "instructions: more than $most per command: the plain picture's fast path is not taken" >&2
+    exit 1
+  fi
 else
   echo "instructions: valgrind is not installed"
 fi
