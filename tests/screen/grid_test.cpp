@@ -5,6 +5,8 @@
 */
 #include "screen/grid.h"
 
+#include "ansi.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,13 +15,6 @@
 #include <string>
 
 namespace {
-
-// A cursor move as a terminal of the ANSI kind takes it, 1-based.
-const char *Move(int row, int column) {
-    static char move[32];
-    std::snprintf(move, sizeof move, "\033[%d;%dH", row + 1, column + 1);
-    return move;
-}
 
 class Writer : public testing::Test {
   protected:
@@ -100,24 +95,6 @@ TEST_F(Writer, ShowsABytePastPrintableAsAQuestionMark) {
     Grid_cleared(&grid);
     Put_cells(&grid, 0, 0, "\xc3\xa9\t", nullptr, 3, LOOK_PLAIN);
     EXPECT_EQ(Written(), "\033[1;1H\033[0m???");
-}
-
-const char *Region(int first, int last) {
-    static char region[32];
-    std::snprintf(region, sizeof region, "\033[%d;%dr", first + 1, last + 1);
-    return region;
-}
-
-const char *Insert_lines(int count) {
-    static char insert[32];
-    std::snprintf(insert, sizeof insert, "\033[%dL", count);
-    return insert;
-}
-
-const char *Delete_lines(int count) {
-    static char remove[32];
-    std::snprintf(remove, sizeof remove, "\033[%dM", count);
-    return remove;
 }
 
 // A region's move that costs more than a few rows: the region set twice.

@@ -15,6 +15,8 @@
 */
 #include "scene.h"
 
+#include "ansi.h"
+
 #include "random_line.h"
 
 #include "looks.h"
@@ -192,30 +194,6 @@ struct Terminal {
         return LOOK_PLAIN;
     }
 };
-
-const char *Move(int row, int column) {
-    static char move[32];
-    std::snprintf(move, sizeof move, "\033[%d;%dH", row + 1, column + 1);
-    return move;
-}
-
-const char *Region(int first, int last) {
-    static char region[32];
-    std::snprintf(region, sizeof region, "\033[%d;%dr", first + 1, last + 1);
-    return region;
-}
-
-const char *Insert_lines(int count) {
-    static char insert[32];
-    std::snprintf(insert, sizeof insert, "\033[%dL", count);
-    return insert;
-}
-
-const char *Delete_lines(int count) {
-    static char remove[32];
-    std::snprintf(remove, sizeof remove, "\033[%dM", count);
-    return remove;
-}
 
 // The scroll region the screen keeps for a window of `rows`, where it keeps one.
 void Keep_region(Grid *grid, int rows) {

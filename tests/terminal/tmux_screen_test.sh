@@ -45,6 +45,29 @@ ready() {
   fail "session $1 never made the line ready on its last row" "$1"
 }
 
+# type_only SESSION TEXT: the text typed without Enter, and a moment for
+# the preview of it; enter SESSION: Enter, and the game ready after it.
+type_only() {
+  keys "$1" "$2"
+  sleep 0.3
+}
+enter() {
+  keys "$1" Enter
+  ready "$1"
+}
+
+# play SESSION COMMAND...: each command typed and entered, the game ready
+# for the next after it.
+play() {
+  local name=$1 command
+  shift
+  for command in "$@"; do
+    keys "$name" "$command" Enter
+    sleep 0.15
+    ready "$name"
+  done
+}
+
 work=$(mktemp -d)
 trap 'tmux_ kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
 
@@ -122,11 +145,7 @@ wait_for told '^status 0$'
 # ---- A 19-row stack at 80x24, then a taller one ----
 start tall 80 24 "$program"
 ready tall
-for command in "create 1,21+5,5" "create 1,21+5,5" "create 1,21+5,5" "create 1,22+5,4"; do
-  keys tall "$command" Enter
-  sleep 0.15
-  ready tall
-done
+play tall "create 1,21+5,5" "create 1,21+5,5" "create 1,21+5,5" "create 1,22+5,4"
 shown tall | head -n 1 | grep -q 'rows 1-19 shown' || fail "a 19-row stack is not in view whole" tall
 keys tall "create 1,20+5,3" Enter
 ready tall
@@ -331,21 +350,13 @@ wait_for preview '^status 0$'
 captured() { tmux_ capture-pane -e -p -t "$1"; }
 start looks 80 24 "$program"
 ready looks
-for command in "create 3,1+5,4" "create 8,10+4,3" "create 4,9+3,3" "create 20,1+4,3" "create 24,1+4,3"; do
-  keys looks "$command" Enter
-  sleep 0.15
-  ready looks
-done
+play looks "create 3,1+5,4" "create 8,10+4,3" "create 4,9+3,3" "create 20,1+4,3" "create 24,1+4,3"
 captured looks | grep -qE $'(\e\\[1m\e\\[33m|\e\\[1;33m)-> Warning' || fail "a warning is not bold yellow" looks
 keys looks "create 0,1+3,3" Enter
 ready looks
 captured looks | grep -qE $'(\e\\[1m\e\\[31m|\e\\[1;31m)Invalid "x"' || fail "a refusal is not bold red" looks
 # All ten ids, so that any two that share a colour show.
-for command in "create 40,1+3,3" "create 50,1+3,3" "create 60,1+3,3" "create 66,1+3,3" "create 72,1+3,3"; do
-  keys looks "$command" Enter
-  sleep 0.15
-  ready looks
-done
+play looks "create 40,1+3,3" "create 50,1+3,3" "create 60,1+3,3" "create 66,1+3,3" "create 72,1+3,3"
 captured looks | head -n 1 | grep -q $'^\e\\[7m 10 of 10' || fail "the status line is not reversed" looks
 world() { captured looks | sed -n 2,15p; }
 world | grep -qE $'\e\\[[0-9;]*1m(\e\\[[0-9;]*m)*XXX' || fail "borders are not bold" looks
@@ -376,8 +387,7 @@ keys own C-u
 tmux_ resize-window -t own -x 80 -y 24
 sleep 0.4
 ready own
-keys own 'create 1,1+3,3' Enter
-ready own
+play own 'create 1,1+3,3'
 keys own '界界'
 sleep 0.2
 keys own C-r cr
@@ -402,23 +412,16 @@ wait_for own '^status 0$'
 # nothing shows the stack's top again.
 start follow 80 24 "$program"
 ready follow
-for command in "create 30,21+8,5" "create 30,21+8,5" "create 30,21+8,5" "create 30,21+8,5"; do
-  keys follow "$command" Enter
-  sleep 0.15
-  ready follow
-done
-keys follow 'create 32,22+8,4'
-sleep 0.3
+play follow "create 30,21+8,5" "create 30,21+8,5" "create 30,21+8,5" "create 30,21+8,5"
+type_only follow 'create 32,22+8,4'
 hint follow | grep -qF 'lands at rows 21-24' || fail "no hint for a creation on the stack" follow
 shown follow | grep -qE '^\.{31}X\?\+{5}X' || fail "the ghost on top of the stack is out of view" follow
-keys follow Enter
-ready follow
+enter follow
 shown follow | grep -qE '^\.{31}X[0-9]\+{5}X' || fail "the rectangle on the stack is out of view" follow
 keys follow NPage
 sleep 0.3
 shown follow | head -n 1 | grep -q 'rows 1-19 shown' || fail "PgDn did not show the floor" follow
-keys follow 'delete 79,1' Enter
-ready follow
+play follow 'delete 79,1'
 shown follow | head -n 1 | grep -q 'rows [0-9]*-25 shown' || fail "a turn after PgDn did not show the top again" follow
 shown follow | grep -qF 'Rectangle not found' || fail "the refusal is out of view" follow
 keys follow 'exit' Enter
@@ -428,17 +431,12 @@ wait_for follow '^status 0$'
 # where it falls to; after Enter, there.
 start stacked 80 24 "$program"
 ready stacked
-keys stacked 'create 10,1+10,3' Enter
-ready stacked
-keys stacked 'create 12,10+4,3' Enter
-ready stacked
-keys stacked 'delete 11,2'
-sleep 0.3
+play stacked 'create 10,1+10,3' 'create 12,10+4,3'
+type_only stacked 'delete 11,2'
 hint stacked | grep -qF 'deletes rectangle' || fail "no hint for the delete" stacked
 [ "$(shown stacked | sed -n 2,12p | grep -c 'X')" = 0 ] || fail "the falling rectangle is drawn where it stood" stacked
 shown stacked | sed -n 14p | grep -q '^\.........X.X[0-9]+X+++X' || fail "the falling rectangle is not drawn where it lands" stacked
-keys stacked Enter
-ready stacked
+enter stacked
 shown stacked | sed -n 14p | grep -q '^\...........X[0-9]+X\.' || fail "the rectangle did not fall where its preview was" stacked
 keys stacked 'exit' Enter
 wait_for stacked '^status 0$'
@@ -447,17 +445,13 @@ wait_for stacked '^status 0$'
 # 70, and back for one at column 1; the ruler marks the columns hidden.
 start narrow 60 20 "$program"
 ready narrow
-keys narrow 'create 1,1+3,3' Enter
-ready narrow
-keys narrow 'create 70,1+3,3'
-sleep 0.3
+play narrow 'create 1,1+3,3'
+type_only narrow 'create 70,1+3,3'
 shown narrow | grep -q 'X?X$' || fail "the ghost at column 70 is out of view" narrow
 shown narrow | grep -q '^<.*>$' || fail "the ruler does not mark the columns hidden on both sides" narrow
-keys narrow Enter
-ready narrow
+enter narrow
 shown narrow | grep -q 'X[0-9]X$' || fail "the rectangle at column 70 is out of view" narrow
-keys narrow 'create 1,4+3,3' Enter
-ready narrow
+play narrow 'create 1,4+3,3'
 shown narrow | grep -q '^X[0-9]X\.' || fail "the view did not come back for column 1" narrow
 shown narrow | head -n 1 | grep -q 'cols 1-60' || fail "the status does not say which columns show" narrow
 keys narrow 'exit' Enter
@@ -466,12 +460,10 @@ wait_for narrow '^status 0$'
 # A small window plays on: every command's echo and its message in view.
 start small 20 8 "$program"
 ready small
-keys small 'create 1,1+3,3' Enter
-ready small
+play small 'create 1,1+3,3'
 shown small | grep -qF '> create 1,1+3,3' || fail "at 20x8 a command had no echo" small
 shown small | grep -q '^X[0-9]X' || fail "at 20x8 the world is out of view" small
-keys small 'delete 30,1' Enter
-ready small
+play small 'delete 30,1'
 shown small | grep -qF '> delete 30,1' || fail "at 20x8 a refused command had no echo" small
 shown small | grep -qF 'Rectangle not found' || fail "at 20x8 the refusal is out of view" small
 tmux_ resize-window -t small -x 39 -y 11
