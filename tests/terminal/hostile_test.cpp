@@ -521,10 +521,12 @@ TEST(History, SettingsThatDropTheLineShownForgetEveryEdit) {
     ASSERT_TRUE(Read_until(child, PROMPT_LINE, PATIENCE));
     ASSERT_TRUE(Play(child, "x\r"));
     ASSERT_TRUE(Play(child, "create 1,1+3\r"));
-    // The newest line edited, then the one before it shown.
-    Send(child, "\x1b[Ax\x1b[A");
-    ASSERT_TRUE(Read_until(child, "x", PATIENCE));
-    usleep(100000);
+    // The newest line edited (to a length of 39, which would draw no
+    // "X 1 X"), then the one before it shown.
+    Send(child, "\x1b[A9");
+    ASSERT_TRUE(Read_until_count(child, "create 1,1+39", 1, PATIENCE));
+    Send(child, "\x1b[A");
+    usleep(200000);
     std::ofstream(settings) << "set history-size 1\n";
     Send(child, "\x18\x12\x15\x1b[A,3\r");
     EXPECT_TRUE(Read_until_count(child, "X 1 X", 1, PATIENCE))
