@@ -347,7 +347,7 @@ TEST(Stops, NotInFrontInAPidNamespaceTheProgramLeavesTheTerminalAlone) {
 // reader slow): the write that fails ends the run with status 1, said on
 // standard error, rather than the key's echo lost and the run going on. At
 // the lines that scroll and on the screen.
-TEST(Stops, ANonBlockingTerminalFullAtAKeyEndsTheRunWithAWriteError) {
+TEST(Events, ANonBlockingTerminalFullAtAKeyEndsTheRunWithAWriteError) {
     REQUIRE_EDITING();
     if (std::system("perl -e 1 >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "no perl here";
