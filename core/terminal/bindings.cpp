@@ -349,6 +349,16 @@ static int End_macro(int count, int key) {
     return rl_end_kbd_macro(more + 1, key);
 }
 
+// Alt-P and Alt-N: readline's searches of earlier lines, leaving nothing
+// behind when given up.
+static int Search_back(int count, int key) {
+    return Search_earlier_lines(rl_noninc_reverse_search, count, key);
+}
+
+static int Search_forward(int count, int key) {
+    return Search_earlier_lines(rl_noninc_forward_search, count, key);
+}
+
 // readline's commands that the program does its own way, wherever the
 // settings bind them.
 static const struct {
@@ -377,6 +387,8 @@ static const struct {
     {rl_vi_editing_mode, Do_nothing},
     // readline would read the settings as it reads them at its start.
     {rl_re_read_init_file, Read_settings_again},
+    {rl_noninc_reverse_search, Search_back},
+    {rl_noninc_forward_search, Search_forward},
 };
 
 // Binds the program's commands in `map`, and the maps below it, in place of

@@ -229,6 +229,16 @@ void Show_under_the_line(const char *text);
 // A key that one of the program's commands reads, as readline's own read them.
 int Read_more_key();
 
+// readline 8.2 loses what it keeps to undo the typing of a non-incremental
+// search's text (Alt-P) when the search is given up, and a search's text
+// has nothing to undo: it is dropped at each redisplay in a search, keys
+// from a macro included, which the key reader never sees.
+void Drop_search_typing();
+
+// Runs readline's non-incremental `search` (Alt-P, Alt-N) with the typing
+// of its text dropped at each redisplay; returns what `search` returns.
+int Search_earlier_lines(rl_command_func_t *search, int count, int key);
+
 // Frees what readline 8.2 leaves of a non-incremental search once it is
 // over: the undo list of the line before it, and the search's context.
 void Free_abandoned_search();

@@ -535,6 +535,31 @@ static void Before_key(int key) {
     }
 }
 
+void Drop_search_typing() {
+    if (RL_ISSTATE(RL_STATE_NSEARCH) != 0 && rl_undo_list != nullptr &&
+        rl_undo_list != editor.keys.undo_before_search) {
+        rl_free_undo_list();
+    }
+}
+
+// readline's own redisplay, then the search's typing dropped: for the
+// lines that scroll, while a non-incremental search runs. (The lines keep
+// readline's own redisplay otherwise, which readline 8.2 treats as no other.)
+static void Redisplay_in_a_search() {
+    rl_redisplay();
+    Drop_search_typing();
+}
+
+int Search_earlier_lines(rl_command_func_t *search, int count, int key) {
+    if (editor.screen.hooks != nullptr || rl_redisplay_function != rl_redisplay) {
+        return search(count, key);
+    }
+    rl_redisplay_function = Redisplay_in_a_search;
+    const int found = search(count, key);
+    rl_redisplay_function = rl_redisplay;
+    return found;
+}
+
 // The undo list of the line typed before a non-incremental search. When the
 // search finds a line, readline 8.2 frees the line it kept but not that list;
 // so the list is held here from the search's first key, and freed at the
@@ -566,6 +591,10 @@ void Free_abandoned_search() {
         editor.keys.undo_before_search = nullptr;
     }
     Free_search_context();
+    // A search left some other way than by its end has its redisplay go.
+    if (rl_redisplay_function == Redisplay_in_a_search) {
+        rl_redisplay_function = rl_redisplay;
+    }
 }
 
 // ---- Ctrl-C ----

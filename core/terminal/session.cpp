@@ -164,19 +164,12 @@ void Set_line_words(const Line_words *words) {
     editor.session.words = words;
 }
 
-// readline's redisplay, then the screen's look at the line shown. In a
-// non-incremental search, what readline keeps to undo the typing of the
-// search's text is dropped at each redisplay: readline 8.2 loses it when
-// the search is given up, and a search's text has nothing to undo. Keys
-// that come from a macro reach here too, where the key reader never sees
-// them. (Only on the screen: readline draws its lines otherwise where its
-// own redisplay is the one it has.)
+// readline's redisplay, then the screen's look at the line shown; in a
+// non-incremental search, the typing of its text is dropped (see
+// Drop_search_typing).
 static void Redisplay_on_the_screen() {
     rl_redisplay();
-    if (RL_ISSTATE(RL_STATE_NSEARCH) != 0 && rl_undo_list != nullptr &&
-        rl_undo_list != editor.keys.undo_before_search) {
-        rl_free_undo_list();
-    }
+    Drop_search_typing();
     const Event_receiver *screen = editor.screen.hooks;
     if (screen != nullptr) {
         // A search shows its own text, not the line; a count shows its
