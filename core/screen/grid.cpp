@@ -28,6 +28,9 @@ static constexpr int GAP_WRITTEN_THROUGH = 6;
 
 static constexpr Cell BLANK = {' ', LOOK_PLAIN};
 
+// Rows of cells compare as bytes: a cell has no padding.
+static_assert(sizeof(Cell) == sizeof(char) + sizeof(Look), "a cell is its character and look");
+
 // What the search for rows that moved notes of a row: the sums of its
 // cells wanted and shown, and how far it moved, where one shown row alone
 // matches it.
@@ -343,18 +346,24 @@ static Shift Rows_moved(Grid *grid, int first, int end) {
         strings.delete_lines == nullptr) {
         return NO_SHIFT;
     }
-    Row_note *notes = grid->row_notes;
+    // Most paints change a row or none (a key's): they cost a compare of
+    // the rows alone, and no sums.
+    const std::size_t row_bytes = static_cast<std::size_t>(grid->columns) * sizeof(Cell);
     int changed = 0;
-    for (int row = first; row < end; ++row) {
-        notes[row].wanted_sum = Row_sum(Row_of(grid->wanted, grid, row), grid->columns);
-        notes[row].shown_sum = Row_sum(Row_of(grid->shown, grid, row), grid->columns);
-        notes[row].moved = false;
-        if (!grid->row_known[row] || notes[row].wanted_sum != notes[row].shown_sum) {
+    for (int row = first; row < end && changed < 2; ++row) {
+        if (!grid->row_known[row] || std::memcmp(Row_of(grid->wanted, grid, row),
+                                                 Row_of(grid->shown, grid, row), row_bytes) != 0) {
             ++changed;
         }
     }
     if (changed < 2) {
         return NO_SHIFT;
+    }
+    Row_note *notes = grid->row_notes;
+    for (int row = first; row < end; ++row) {
+        notes[row].wanted_sum = Row_sum(Row_of(grid->wanted, grid, row), grid->columns);
+        notes[row].shown_sum = Row_sum(Row_of(grid->shown, grid, row), grid->columns);
+        notes[row].moved = false;
     }
     // A changed row moved from the one shown row that matches it, where
     // exactly one does: rows alike (blank, or empty rows of the world) say
