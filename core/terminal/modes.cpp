@@ -195,6 +195,13 @@ static void On_stopping_signal(int signal_number) {
     // it goes on at once. The continue is let in here too, so that it is
     // acted on once, with the stop.
     Let_in(signal_number, SIGCONT);
+    // Where no shell stops the program, the terminal had its own modes for
+    // a moment: Ctrl-S typed then holds the output, and Ctrl-Z sends the
+    // terminal's own stop. That stop waits until this handler has taken the
+    // terminal again (which lets the output go); acted on any earlier, its
+    // handler would write to the held output and wait for ever.
+    const sigset_t stops = Stopping_set();
+    sigprocmask(SIG_BLOCK, &stops, nullptr);
     Set_action(signal_number, On_stopping_signal);
     noted.stop_seen = 1;
     Resume();

@@ -249,7 +249,7 @@ Ending Finish(Child &child) {
         pollfd ready[2] = {{output_open ? child.from_child : -1, POLLIN, 0},
                            {errors_open ? child.errors : -1, POLLIN, 0}};
         if (left.count() <= 0 || poll(ready, 2, static_cast<int>(left.count())) <= 0) {
-            ADD_FAILURE() << "the child did not end: killed";
+            ADD_FAILURE() << "the child did not end: killed. It " << Where_it_waits(child.pid);
             kill(child.pid, SIGKILL);
             break;
         }
@@ -312,4 +312,22 @@ void Under_valgrind(Launch_options &options, const char *valgrind) {
 std::string Read_file(const std::string &path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string Where_it_waits(pid_t pid) {
+    const std::string process = "/proc/" + std::to_string(pid);
+    std::string where = "waits in " + Read_file(process + "/wchan") + "\n";
+    char name[] = "/tmp/rectworld-stack-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) {
+        return where;
+    }
+    close(fd);
+    const std::string command = "gdb -nx -batch -p " + std::to_string(pid) +
+                                " -ex 'thread apply all bt' >" + name + " 2>&1 </dev/null";
+    if (std::system(command.c_str()) == 0) {
+        where += Read_file(name);
+    }
+    unlink(name);
+    return where;
 }

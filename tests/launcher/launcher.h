@@ -114,3 +114,7 @@ void Under_valgrind(Launch_options &options, const char *valgrind);
 
 // Returns the whole contents of the file at `path`; empty when there is none.
 std::string Read_file(const std::string &path);
+
+// Where the running process `pid` waits, for a failure that says it hangs:
+// the kernel's wait channel, and each thread's stack where gdb is at hand.
+std::string Where_it_waits(pid_t pid);

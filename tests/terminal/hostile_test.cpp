@@ -9,15 +9,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -236,6 +243,135 @@ INSTANTIATE_TEST_SUITE_P(
                     // read when it sends a signal, so Ctrl-Z comes alone.
                     Stop_and_go{"ctrl_z_with_no_shell", [](Child &child) { Send(child, "\x1a"); }}),
     Row_name<Stop_and_go>);
+
+// ---- A stop with no shell to act on it ----
+// Where no shell stops the program (it leads its own session, as under
+// `xterm -e` or here), Ctrl-Z gives the terminal its own modes for a moment
+// and takes it again. A tracer freezes the program in that moment, once the
+// stop's handler is set again, and types Ctrl-Z, which sends the terminal's
+// own stop, then Ctrl-S, which holds the program's output. That stop must
+// wait until the terminal is taken again, which lets the output go; acted
+// on at once, it would write to the held output and wait for ever.
+
+// A traced program, and the signal it stopped for, passed on when it goes on.
+struct Tracee {
+    pid_t pid;
+    int signal_due;
+};
+
+// Runs `tracee` to the next entry to or exit from a system call, passing on
+// every signal it stops for. Returns the call's info, op 0 once it has ended.
+__ptrace_syscall_info Next_call(Tracee &tracee) {
+    for (;;) {
+        if (ptrace(PTRACE_SYSCALL, tracee.pid, nullptr, tracee.signal_due) != 0) {
+            return {};
+        }
+        tracee.signal_due = 0;
+        int status = 0;
+        if (waitpid(tracee.pid, &status, 0) != tracee.pid || !WIFSTOPPED(status)) {
+            return {};
+        }
+        if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+            __ptrace_syscall_info info{};
+            ptrace(PTRACE_GET_SYSCALL_INFO, tracee.pid, sizeof info, &info);
+            return info;
+        }
+        // A signal on its way in (an event's stop has a code above it).
+        if (status >> 16 == 0) {
+            tracee.signal_due = WSTOPSIG(status);
+        }
+    }
+}
+
+// Whether a write to the terminal at `terminal` (non-blocking) is held:
+// sends a NUL, which shows nothing, until one is, for up to PATIENCE.
+bool Output_held(int terminal) {
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (write(terminal, "", 1) < 0 && errno == EAGAIN) {
+            return true;
+        }
+        usleep(1000);
+    }
+    return false;
+}
+
+// Whether `signal_number` waits for process `pid`, as /proc tells it, within
+// PATIENCE.
+bool Signal_waiting(pid_t pid, int signal_number) {
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("ShdPnd:") &&
+                ((std::stoull(line.substr(7), nullptr, 16) >> (signal_number - 1)) & 1) != 0) {
+                return true;
+            }
+        }
+        usleep(1000);
+    }
+    return false;
+}
+
+TEST(Stops, CtrlSAndCtrlZTypedWhileAStopGivesTheTerminalBackHangNothing) {
+    REQUIRE_EDITING();
+    for (const bool screen : {false, true}) {
+        SCOPED_TRACE(screen ? "on the screen" : "at the lines");
+        Launch_options options = screen ? Screen_options() : Person_options({"NO_COLOR=1"});
+        Child child = Launch(options);
+        ASSERT_TRUE(Read_until(child, screen ? Line_start(24) + "> " : PROMPT_LINE, PATIENCE));
+        const int terminal = open(ptsname(child.terminal), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(terminal, 0);
+        if (ptrace(PTRACE_SEIZE, child.pid, nullptr, PTRACE_O_TRACESYSGOOD) != 0) {
+            close(terminal);
+            Finish(child);
+            GTEST_SKIP() << "no tracing here: " << std::strerror(errno);
+        }
+        ptrace(PTRACE_INTERRUPT, child.pid, nullptr, nullptr);
+        int status = 0;
+        waitpid(child.pid, &status, 0);
+        Tracee tracee{child.pid, 0};
+        Send(child, "\x1a");
+        bool held = false;
+        bool stopped_again = false;
+        bool handler_set = false;
+        for (int calls = 0; calls < 100000 && !held; ++calls) {
+            const __ptrace_syscall_info info = Next_call(tracee);
+            if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+                // A handler set for Ctrl-Z's stop (not its default, 0).
+                handler_set = info.entry.nr == SYS_rt_sigaction && info.entry.args[0] == SIGTSTP &&
+                              info.entry.args[1] != 0 &&
+                              ptrace(PTRACE_PEEKDATA, child.pid, info.entry.args[1], nullptr) != 0;
+                continue;
+            }
+            if (info.op != PTRACE_SYSCALL_INFO_EXIT) {
+                break;
+            }
+            termios modes{};
+            tcgetattr(terminal, &modes);
+            if (handler_set && (modes.c_lflag & ICANON) != 0) {
+                // Ctrl-Z first: the terminal lets its output go as it stops.
+                Send(child, "\x1a\x13");
+                stopped_again = Signal_waiting(child.pid, SIGTSTP);
+                held = Output_held(terminal);
+            }
+        }
+        ptrace(PTRACE_DETACH, child.pid, nullptr, tracee.signal_due);
+        close(terminal);
+        EXPECT_TRUE(held) << "Ctrl-S held no output";
+        EXPECT_TRUE(stopped_again) << "the terminal sent no stop";
+        // It goes on: the creation is made, and the run ends as an exit ends it.
+        if (screen) {
+            Send(child, "create 1,1+3,3\r");
+        } else {
+            EXPECT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE)) << "not drawn again";
+            EXPECT_TRUE(Play(child, "create 1,1+3,3\r")) << testing::PrintToString(child.output);
+            EXPECT_NE(child.output.find("X 1 X"), std::string::npos)
+                << testing::PrintToString(child.output);
+        }
+        Expect_clean_exit(child);
+    }
+}
 
 // Ctrl-Z, then fg at once: the line is drawn again, once.
 TEST(Stops, FgRedrawsTheLineOnce) {
