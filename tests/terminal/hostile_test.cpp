@@ -24,7 +24,6 @@
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -253,36 +252,6 @@ INSTANTIATE_TEST_SUITE_P(
 // wait until the terminal is taken again, which lets the output go; acted
 // on at once, it would write to the held output and wait for ever.
 
-// A traced program, and the signal it stopped for, passed on when it goes on.
-struct Tracee {
-    pid_t pid;
-    int signal_due;
-};
-
-// Runs `tracee` to the next entry to or exit from a system call, passing on
-// every signal it stops for. Returns the call's info, op 0 once it has ended.
-__ptrace_syscall_info Next_call(Tracee &tracee) {
-    for (;;) {
-        if (ptrace(PTRACE_SYSCALL, tracee.pid, nullptr, tracee.signal_due) != 0) {
-            return {};
-        }
-        tracee.signal_due = 0;
-        int status = 0;
-        if (waitpid(tracee.pid, &status, 0) != tracee.pid || !WIFSTOPPED(status)) {
-            return {};
-        }
-        if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
-            __ptrace_syscall_info info{};
-            ptrace(PTRACE_GET_SYSCALL_INFO, tracee.pid, sizeof info, &info);
-            return info;
-        }
-        // A signal on its way in (an event's stop has a code above it).
-        if (status >> 16 == 0) {
-            tracee.signal_due = WSTOPSIG(status);
-        }
-    }
-}
-
 // Whether a write to the terminal at `terminal` (non-blocking) is held:
 // sends a NUL, which shows nothing, until one is, for up to PATIENCE.
 bool Output_held(int terminal) {
@@ -322,15 +291,12 @@ TEST(Stops, CtrlSAndCtrlZTypedWhileAStopGivesTheTerminalBackHangNothing) {
         ASSERT_TRUE(Read_until(child, screen ? Line_start(24) + "> " : PROMPT_LINE, PATIENCE));
         const int terminal = open(ptsname(child.terminal), O_RDWR | O_NOCTTY | O_NONBLOCK);
         ASSERT_GE(terminal, 0);
-        if (ptrace(PTRACE_SEIZE, child.pid, nullptr, PTRACE_O_TRACESYSGOOD) != 0) {
+        Tracee tracee{child.pid, 0};
+        if (!Start_tracing(tracee)) {
             close(terminal);
             Finish(child);
             GTEST_SKIP() << "no tracing here: " << std::strerror(errno);
         }
-        ptrace(PTRACE_INTERRUPT, child.pid, nullptr, nullptr);
-        int status = 0;
-        waitpid(child.pid, &status, 0);
-        Tracee tracee{child.pid, 0};
         Send(child, "\x1a");
         bool held = false;
         bool stopped_again = false;
@@ -356,7 +322,7 @@ TEST(Stops, CtrlSAndCtrlZTypedWhileAStopGivesTheTerminalBackHangNothing) {
                 held = Output_held(terminal);
             }
         }
-        ptrace(PTRACE_DETACH, child.pid, nullptr, tracee.signal_due);
+        Stop_tracing(tracee);
         close(terminal);
         EXPECT_TRUE(held) << "Ctrl-S held no output";
         EXPECT_TRUE(stopped_again) << "the terminal sent no stop";

@@ -5,6 +5,7 @@
 #include "person.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 Launch_options Person_options(std::vector<std::string> environment, unsigned short columns,
@@ -247,4 +249,39 @@ std::string Narrow_last_picture(const std::string &output) {
         }
     }
     return picture;
+}
+
+bool Start_tracing(Tracee &tracee) {
+    if (ptrace(PTRACE_SEIZE, tracee.pid, nullptr, PTRACE_O_TRACESYSGOOD) != 0) {
+        return false;
+    }
+    ptrace(PTRACE_INTERRUPT, tracee.pid, nullptr, nullptr);
+    int status = 0;
+    return waitpid(tracee.pid, &status, 0) == tracee.pid;
+}
+
+__ptrace_syscall_info Next_call(Tracee &tracee) {
+    for (;;) {
+        if (ptrace(PTRACE_SYSCALL, tracee.pid, nullptr, tracee.signal_due) != 0) {
+            return {};
+        }
+        tracee.signal_due = 0;
+        int status = 0;
+        if (waitpid(tracee.pid, &status, 0) != tracee.pid || !WIFSTOPPED(status)) {
+            return {};
+        }
+        if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+            __ptrace_syscall_info info{};
+            ptrace(PTRACE_GET_SYSCALL_INFO, tracee.pid, sizeof info, &info);
+            return info;
+        }
+        // A signal on its way in (an event's stop has a code above it).
+        if (status >> 16 == 0) {
+            tracee.signal_due = WSTOPSIG(status);
+        }
+    }
+}
+
+void Stop_tracing(Tracee &tracee) {
+    ptrace(PTRACE_DETACH, tracee.pid, nullptr, tracee.signal_due);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/ptrace.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -117,6 +118,25 @@ bool Wait_for_state(pid_t pid, char state);
 
 // The processor time that process `pid` has used, in clock ticks.
 long Cpu_ticks(pid_t pid);
+
+// A child under the test's trace, frozen at chosen system calls to act in
+// a moment no timing can hit; and the signal it stopped for, passed on when
+// it goes on.
+struct Tracee {
+    pid_t pid;
+    int signal_due;
+};
+
+// Traces `tracee` (a child of the test's) and freezes it. Returns false
+// where tracing is not allowed (errno says why).
+bool Start_tracing(Tracee &tracee);
+
+// Runs `tracee` to the next entry to or exit from a system call, passing on
+// every signal it stops for. Returns the call's info, op 0 once it has ended.
+__ptrace_syscall_info Next_call(Tracee &tracee);
+
+// Lets `tracee` go on untraced, with the signal it stopped for.
+void Stop_tracing(Tracee &tracee);
 
 // A shell on the terminal that runs rectworld, as a person's shell does,
 // with the terminal's settings before and after, rectworld's standard error

@@ -11,11 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <sys/uio.h>
 
 namespace {
 
@@ -81,6 +86,51 @@ INSTANTIATE_TEST_SUITE_P(Each, WaysOffTheScreen,
                                          Way_out{"sigusr1", "", SIGUSR1, "138", false},
                                          Way_out{"a_fault", "", SIGSEGV, "139", false}),
                          Row_name<Way_out>);
+
+// The bytes that `call`, a write's entry, writes, read from the tracee.
+std::string Written_by(const Tracee &tracee, const __ptrace_syscall_info &call) {
+    std::string bytes(call.entry.args[2], '\0');
+    iovec mine{bytes.data(), bytes.size()};
+    iovec theirs{reinterpret_cast<void *>(call.entry.args[1]), bytes.size()};
+    const ssize_t got = process_vm_readv(tracee.pid, &mine, 1, &theirs, 1, 0);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
+
+// SIGTERM just after the way out has been written, as the last world is
+// printed (frozen by a tracer at the next system call): the way out stays
+// written once, and the handler adds only its reset. Until the write has
+// returned, a signal writes it again, which does no harm.
+TEST(Screen, ASigtermJustAfterTheScreenIsLeftWritesTheWayOutOnce) {
+    REQUIRE_EDITING();
+    Child child = Launch(Screen_options());
+    ASSERT_TRUE(Read_until(child, Line_start(24) + "> ", PATIENCE));
+    Tracee tracee{child.pid, 0};
+    if (!Start_tracing(tracee)) {
+        Finish(child);
+        GTEST_SKIP() << "no tracing here: " << std::strerror(errno);
+    }
+    Send(child, "exit\r");
+    bool left = false;
+    bool sent = false;
+    for (int calls = 0; calls < 100000 && !sent; ++calls) {
+        const __ptrace_syscall_info call = Next_call(tracee);
+        if (call.op == PTRACE_SYSCALL_INFO_ENTRY && left) {
+            kill(child.pid, SIGTERM);
+            sent = true;
+        } else if (call.op == PTRACE_SYSCALL_INFO_ENTRY && call.entry.nr == SYS_write) {
+            left = Written_by(tracee, call).find("\033[?1049l") != std::string::npos;
+        } else if (call.op == 0) {
+            break;
+        }
+    }
+    Stop_tracing(tracee);
+    ASSERT_TRUE(sent) << "the screen was never left";
+    EXPECT_TRUE(Same_modes(Modes_left(child), New_terminal_modes()));
+    EXPECT_EQ(Finish(child).status, 128 + SIGTERM);
+    EXPECT_EQ(Occurrences(child.output, "\033[?1049l"), 1u) << testing::PrintToString(child.output);
+    EXPECT_TRUE(child.output.ends_with("\033[0m\r\r\n")) << testing::PrintToString(child.output);
+}
 
 // Ctrl-Z gives the shell its own screen; fg enters the game's again, with
 // the half-typed line on it once.
