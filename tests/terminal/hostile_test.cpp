@@ -194,6 +194,58 @@ TEST(Window, AResizeRedrawsTheLineWithThePromptsLastLineOnly) {
     Expect_clean_exit(child);
 }
 
+// The line is laid out for the window's width as the terminal has it: 80
+// columns where the window has no size (`stty cols 0`), and after a resize
+// the new width, the prompt laid out anew. Left back over the typed line
+// then writes one backspace a column, as the terminal's own screen has it;
+// laid out for another width, readline moves up and across lines that the
+// terminal never wrapped.
+struct Layout {
+    const char *name;
+    unsigned short columns; // at the start
+    unsigned short rows;
+    unsigned short resized_to; // the columns after a resize, 0 for none
+};
+
+void PrintTo(const Layout &layout, std::ostream *out) {
+    *out << layout.name;
+}
+
+class LineLayout : public testing::TestWithParam<Layout> {};
+
+TEST_P(LineLayout, LeftMovesBackOverTheLineAsTheWindowShowsIt) {
+    REQUIRE_EDITING();
+    const Layout &layout = GetParam();
+    Child child;
+    ASSERT_TRUE(Start_at_prompt(child, {"NO_COLOR=1"}, layout.columns, layout.rows));
+    Send(child, "create 1,1");
+    ASSERT_TRUE(Read_until(child, "1,1", PATIENCE));
+    if (layout.resized_to != 0) {
+        Resize(child, 24, layout.resized_to);
+        ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE)) << "not redrawn";
+        // The prompt's last line and the line, in one piece for the terminal to wrap.
+        EXPECT_TRUE(child.output.ends_with(PROMPT_LINE + "create 1,1"))
+            << testing::PrintToString(child.output);
+    }
+    const std::size_t before = child.output.size();
+    std::string lefts;
+    for (int i = 0; i < 10; ++i) {
+        lefts += "\x1b[D";
+    }
+    Send(child, lefts);
+    while (Read_more(child, std::chrono::steady_clock::now() + std::chrono::milliseconds(300)) ==
+           Read::SOME) {
+    }
+    EXPECT_EQ(child.output.substr(before), std::string(10, '\b'));
+    Expect_clean_exit(child);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LineLayout,
+                         testing::Values(Layout{"a_window_of_no_size_is_80_columns", 0, 0, 0},
+                                         Layout{"a_resize_to_40_columns_lays_the_prompt_out_anew",
+                                                200, 50, 40}),
+                         Row_name<Layout>);
+
 // A stop and the program going on: where a shell puts its own modes on the
 // terminal while the program is stopped, and where no shell can continue a
 // stop from the keyboard, which the system then drops. Either way the
