@@ -213,7 +213,7 @@ void PrintTo(const Layout &layout, std::ostream *out) {
 
 class LineLayout : public testing::TestWithParam<Layout> {};
 
-TEST_P(LineLayout, LeftMovesBackOverTheLineAsTheWindowShowsIt) {
+TEST_P(LineLayout, LeftGoesBackAsTheWindowWraps) {
     REQUIRE_EDITING();
     const Layout &layout = GetParam();
     Child child;
@@ -242,8 +242,8 @@ TEST_P(LineLayout, LeftMovesBackOverTheLineAsTheWindowShowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LineLayout,
                          testing::Values(Layout{"a_window_of_no_size_is_80_columns", 0, 0, 0},
-                                         Layout{"a_resize_to_40_columns_lays_the_prompt_out_anew",
-                                                200, 50, 40}),
+                                         Layout{"a_resize_to_40_columns_lays_the_prompt_anew", 200,
+                                                50, 40}),
                          Row_name<Layout>);
 
 // A stop and the program going on: where a shell puts its own modes on the
