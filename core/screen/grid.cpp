@@ -144,7 +144,13 @@ struct Pen {
 
 } // namespace
 
-// A pen with no `out` counts the bytes it would write, and writes none.
+// A pen for `grid` that writes to `out`, or with no `out` counts the bytes
+// it would write; nothing known yet of the terminal's cursor or attributes.
+static Pen Pen_for(const Grid *grid, std::FILE *out) {
+    return {out, 0, LOOK_PLAIN, false, -1, -1, grid->colours, grid->strings.move, grid->first_row};
+}
+
+// Writes `bytes`, nothing where they are null.
 static void Put(Pen *pen, const char *bytes) {
     if (bytes == nullptr) {
         return;
@@ -312,8 +318,7 @@ static void Write_row_after(Pen *pen, const Grid *grid, Shift shift, int row) {
 
 // The bytes that rows [first, end) cost written once `shift` is made.
 static std::size_t Rows_cost(const Grid *grid, Shift shift, int first, int end) {
-    Pen pen{nullptr,        0, LOOK_PLAIN, false, -1, -1, grid->colours, grid->strings.move,
-            grid->first_row};
+    Pen pen = Pen_for(grid, nullptr);
     for (int row = first; row < end; ++row) {
         Write_row_after(&pen, grid, shift, row);
     }
@@ -409,8 +414,7 @@ static Shift Rows_moved(Grid *grid, int first, int end) {
     if (best.by == 0) {
         return NO_SHIFT;
     }
-    Pen pen{nullptr,        0, LOOK_PLAIN, false, -1, -1, grid->colours, grid->strings.move,
-            grid->first_row};
+    Pen pen = Pen_for(grid, nullptr);
     Write_shift(&pen, grid, best);
     const std::size_t moved = pen.written + Rows_cost(grid, best, best.top, best.bottom + 1);
     return moved < Rows_cost(grid, NO_SHIFT, best.top, best.bottom + 1) ? best : NO_SHIFT;
@@ -455,7 +459,7 @@ bool Grid_changed(const Grid *grid, int first, int end) {
 }
 
 std::size_t Write_changes(Grid *grid, int first, int end, std::FILE *out) {
-    Pen pen{out, 0, LOOK_PLAIN, false, -1, -1, grid->colours, grid->strings.move, grid->first_row};
+    Pen pen = Pen_for(grid, out);
     if (end > grid->rows) {
         end = grid->rows;
     }

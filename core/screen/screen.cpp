@@ -91,8 +91,7 @@ static void Put_region(int first, int last) {
 
 // Moves the cursor to the 0-based `row` and `column` of the window.
 static void Move_cursor(int row, int column) {
-    const char *move = Line_terminal_goto("cm", column, row);
-    if (move != nullptr) {
+    if (const char *move = Cursor_move(row, column); move != nullptr) {
         std::fputs(move, stdout);
     }
 }
@@ -127,8 +126,7 @@ static void Enter(Screen *screen) {
 // the scroll region, then the screen left.
 static void Note_the_way_out(Screen *screen) {
     char bytes[LINE_SCREEN_EXIT_SIZE];
-    const char *region =
-        Line_terminal_goto("cs", screen->grid.first_row + screen->grid.rows - 1, 0);
+    const char *region = Region(0, screen->grid.first_row + screen->grid.rows - 1);
     const int size =
         std::snprintf(bytes, sizeof bytes, "\033[0m%s%s%s", region != nullptr ? region : "",
                       screen->strings.mouse_off, screen->strings.leave);
@@ -527,7 +525,7 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
     Make_scene_world(&screen->scene);
     screen->grid.colours = colours;
     screen->grid.strings.move = Cursor_move;
-    if (Line_terminal_goto("AL", 0, 1) != nullptr && Line_terminal_goto("DL", 0, 1) != nullptr) {
+    if (Insert_lines(1) != nullptr && Delete_lines(1) != nullptr) {
         screen->grid.strings.region = Region;
         screen->grid.strings.insert_lines = Insert_lines;
         screen->grid.strings.delete_lines = Delete_lines;

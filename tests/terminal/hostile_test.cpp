@@ -181,9 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Window, AResizeRedrawsTheLineWithThePromptsLastLineOnly) {
     REQUIRE_EDITING();
     Child child;
-    ASSERT_TRUE(Start_at_prompt(child, {"NO_COLOR=1"}, 80, 24));
-    Send(child, "create 1,1");
-    ASSERT_TRUE(Read_until(child, "1,1", PATIENCE));
+    ASSERT_TRUE(Start_with_half_a_line(child, 80, 24));
     Resize(child, 24, 40);
     // Redrawn before any other key comes.
     EXPECT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE)) << "not redrawn";
@@ -217,9 +215,7 @@ TEST_P(LineLayout, LeftGoesBackAsTheWindowWraps) {
     REQUIRE_EDITING();
     const Layout &layout = GetParam();
     Child child;
-    ASSERT_TRUE(Start_at_prompt(child, {"NO_COLOR=1"}, layout.columns, layout.rows));
-    Send(child, "create 1,1");
-    ASSERT_TRUE(Read_until(child, "1,1", PATIENCE));
+    ASSERT_TRUE(Start_with_half_a_line(child, layout.columns, layout.rows));
     if (layout.resized_to != 0) {
         Resize(child, 24, layout.resized_to);
         ASSERT_TRUE(Read_until_count(child, PROMPT_LINE, 2, PATIENCE)) << "not redrawn";

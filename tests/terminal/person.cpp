@@ -193,8 +193,8 @@ long Cpu_ticks(pid_t pid) {
     return ticks;
 }
 
-bool Start_with_half_a_line(Child &child) {
-    if (!Start_at_prompt(child)) {
+bool Start_with_half_a_line(Child &child, unsigned short columns, unsigned short rows) {
+    if (!Start_at_prompt(child, {"NO_COLOR=1"}, columns, rows)) {
         return false;
     }
     Send(child, "create 1,1");

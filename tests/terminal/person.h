@@ -57,10 +57,10 @@ testing::AssertionResult Screen_left(const std::string &output, unsigned short r
 bool Start_at_prompt(Child &child, std::vector<std::string> environment = {"NO_COLOR=1"},
                      unsigned short columns = 200, unsigned short rows = 50);
 
-// Starts rectworld as Start_at_prompt does and types half a creation,
-// "create 1,1", which "+3,3" and Enter make whole. Returns whether the keys
-// were shown.
-bool Start_with_half_a_line(Child &child);
+// Starts rectworld as Start_at_prompt does (in a window of `columns` by
+// `rows`) and types half a creation, "create 1,1", which "+3,3" and Enter
+// make whole. Returns whether the keys were shown.
+bool Start_with_half_a_line(Child &child, unsigned short columns = 200, unsigned short rows = 50);
 
 // Sends `keys`, which end a line, and reads until the prompt after them.
 // Returns whether it came.
