@@ -48,14 +48,56 @@ static void Print_help(const Program_description *program) {
     std::fputs(OPTIONS, stdout);
 }
 
-// The place of the program's own option `argument`, or -1.
+// The long options every program answers, after the program's own.
+static const char *const ANSWERED[] = {"--help", "--version"};
+static constexpr int ANSWERED_COUNT = 2;
+
+// The name of long option `at`: the program's own come first.
+static const char *Long_option(const Program_description *program, int at) {
+    return at < program->option_count ? program->options[at].name
+                                      : ANSWERED[at - program->option_count];
+}
+
+// Where `argument` names none of the long options, or is the start of
+// several: how getopt_long reads an abbreviation.
+enum : int { NO_OPTION = -1, AMBIGUOUS = -2 };
+
+// The long option `argument` names, whole or by an abbreviation that only
+// it begins with (an exact name wins over longer ones it begins); its
+// place, or NO_OPTION or AMBIGUOUS.
 static int Option_of(const Program_description *program, const char *argument) {
-    for (int at = 0; at < program->option_count; ++at) {
-        if (std::strcmp(argument, program->options[at].name) == 0) {
+    const int count = program->option_count + ANSWERED_COUNT;
+    const std::size_t length = std::strlen(argument);
+    if (length < 3 || argument[0] != '-' || argument[1] != '-') {
+        return NO_OPTION;
+    }
+    int found = NO_OPTION;
+    for (int at = 0; at < count; ++at) {
+        const char *name = Long_option(program, at);
+        if (std::strncmp(argument, name, length) != 0) {
+            continue;
+        }
+        if (name[length] == '\0') {
             return at;
         }
+        found = found == NO_OPTION ? at : AMBIGUOUS;
     }
-    return -1;
+    return found;
+}
+
+// The usage error for the abbreviation `refused` that begins several long
+// options, naming them as getopt_long does.
+static int Refuse_ambiguous(const Program_description *program, const char *refused) {
+    std::fprintf(stderr, "%s: ambiguous argument '%s'; possibilities:", program->name, refused);
+    const std::size_t length = std::strlen(refused);
+    for (int at = 0; at < program->option_count + ANSWERED_COUNT; ++at) {
+        const char *name = Long_option(program, at);
+        if (std::strncmp(refused, name, length) == 0) {
+            std::fprintf(stderr, " '%s'", name);
+        }
+    }
+    std::fprintf(stderr, "\nTry '%s --help' for more information.\n", program->name);
+    return USAGE_ERROR;
 }
 
 int Answer_command_line(int argc, const char *const argv[], const Program_description *program,
@@ -63,26 +105,35 @@ int Answer_command_line(int argc, const char *const argv[], const Program_descri
     for (int at = 0; at < MOST_OPTIONS; ++at) {
         given[at] = false;
     }
-    // As GNU programs read theirs: options in their order, --help and
-    // --version answered where they come, an option given twice as once;
-    // words that are no options are refused once the options have been read.
+    // As getopt_long reads them: options in their order, a long one also by
+    // an abbreviation of it alone, --help and --version answered where they
+    // come, an option given twice as once; "--" ends the options, and words
+    // that are no options are refused once the options have been read.
     const char *word = nullptr;
     int status = -1;
+    bool options_end = false;
     for (int at = 1; at < argc && status < 0; ++at) {
         const char *argument = argv[at];
-        const int option = Option_of(program, argument);
-        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+        const int option = options_end ? NO_OPTION : Option_of(program, argument);
+        if (options_end || argument[0] != '-' || argument[1] == '\0') {
+            if (word == nullptr) {
+                word = argument;
+            }
+        } else if (std::strcmp(argument, "--") == 0) {
+            options_end = true;
+        } else if (option == AMBIGUOUS) {
+            status = Refuse_ambiguous(program, argument);
+        } else if (std::strcmp(argument, "-h") == 0 ||
+                   (option >= 0 && std::strcmp(Long_option(program, option), "--help") == 0)) {
             Print_help(program);
             status = 0;
-        } else if (std::strcmp(argument, "--version") == 0) {
+        } else if (option >= 0 && std::strcmp(Long_option(program, option), "--version") == 0) {
             std::printf("%s " RECTWORLD_VERSION "\n%s", program->name, LICENCE);
             status = 0;
         } else if (option >= 0) {
             given[option] = true;
-        } else if (argument[0] == '-' && argument[1] != '\0') {
+        } else {
             status = Refuse(program, argument);
-        } else if (word == nullptr) {
-            word = argument;
         }
     }
     if (status < 0 && word != nullptr) {

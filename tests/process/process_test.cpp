@@ -137,6 +137,58 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      "rectworld: unknown argument 'create'\n"
                      "Try 'rectworld --help' for more information.\n"},
+        // Long options abbreviated as getopt_long takes them, and "--",
+        // after which every word is one the program does not take.
+        Command_line{"help_abbreviated",
+                     RECTWORLD_PROGRAM,
+                     {"--he"},
+                     0,
+                     "Usage: rectworld [--lines] [--no-mouse] [--help | --version]\n..."},
+        Command_line{"version_abbreviated_after_lines_abbreviated",
+                     RECTWORLD_PROGRAM,
+                     {"--li", "--vers"},
+                     0,
+                     "rectworld" + VERSION_LINE},
+        Command_line{"longer_than_the_option",
+                     RECTWORLD_PROGRAM,
+                     {"--linesx"},
+                     2,
+                     "",
+                     "rectworld: unknown argument '--linesx'\n"
+                     "Try 'rectworld --help' for more information.\n"},
+        Command_line{"help_after_the_end_of_options",
+                     RECTWORLD_PROGRAM,
+                     {"--", "--help"},
+                     2,
+                     "",
+                     "rectworld: unknown argument '--help'\n"
+                     "Try 'rectworld --help' for more information.\n"},
+        Command_line{"a_dash_alone",
+                     RECTWORLD_PROGRAM,
+                     {"-"},
+                     2,
+                     "",
+                     "rectworld: unknown argument '-'\n"
+                     "Try 'rectworld --help' for more information.\n"},
+        Command_line{"selftest_words_after_the_end_of_options",
+                     RECTWORLD_SELFTEST_PROGRAM,
+                     {"--", "x", "--v"},
+                     2,
+                     "",
+                     "rectworld_selftest: unknown argument 'x'\n"
+                     "Try 'rectworld_selftest --help' for more information.\n"},
+        Command_line{"selftest_abbreviation_before_the_end_of_options",
+                     RECTWORLD_SELFTEST_PROGRAM,
+                     {"--v", "--"},
+                     0,
+                     "rectworld_selftest" + VERSION_LINE},
+        Command_line{"selftest_lines_is_not_its_own",
+                     RECTWORLD_SELFTEST_PROGRAM,
+                     {"--l"},
+                     2,
+                     "",
+                     "rectworld_selftest: unknown argument '--l'\n"
+                     "Try 'rectworld_selftest --help' for more information.\n"},
         Command_line{"version_then_a_word",
                      RECTWORLD_PROGRAM,
                      {"--version", "now"},
@@ -210,11 +262,12 @@ TEST(PipeClient, SeesEveryPromptBeforeTheProgramWaits) {
 }
 
 // --lines changes nothing off a terminal: the same bytes, as through a
-// pipe; given twice, it is given once.
+// pipe; given twice, it is given once; abbreviated, it is itself; "--" ends
+// the options and leaves the run as it is.
 TEST(PipeClient, GetsTheSameBytesWithLines) {
     const std::string session = "create 1,1+3,3\nbogus\ncreate 2,9+4,4\nmoveleft 2,4+1\nexit\n";
     const std::vector<std::vector<std::string>> arguments = {
-        {}, {"--lines"}, {"--lines", "--lines"}};
+        {}, {"--lines"}, {"--lines", "--lines"}, {"--l"}, {"--line", "--no-m"}, {"--"}};
     std::vector<std::string> outputs;
     for (const std::vector<std::string> &given : arguments) {
         Launch_options options = Plain_run(RECTWORLD_COUNTING_PROGRAM);
@@ -227,8 +280,9 @@ TEST(PipeClient, GetsTheSameBytesWithLines) {
         outputs.push_back(child.output);
     }
     EXPECT_NE(outputs[0].find("X X X"), std::string::npos);
-    EXPECT_EQ(outputs[1], outputs[0]);
-    EXPECT_EQ(outputs[2], outputs[0]);
+    for (std::size_t at = 1; at < outputs.size(); ++at) {
+        EXPECT_EQ(outputs[at], outputs[0]) << at;
+    }
 }
 
 // Wherever the input ends (nothing at all, a line without its line break,
