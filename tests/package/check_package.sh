@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Follows the README's Install section in its order: installs the release
 # build under a throwaway prefix, builds the Debian package and, as root,
-# installs it, then undoes the first install; checks that the undo removed
-# all it wrote and the folders it made, and left the package in place. Then
+# installs it, then undoes the first install and a staged one; checks that
+# the undo removed all they wrote and the folders they made, left the package
+# and a file at the staged install's real place alone, and that a record of
+# another place removes nothing. Then
 # checks what the package holds, that lintian accepts it, that it runs its
 # self-test and shows its manual page, and that removing it leaves nothing,
 # not even a formatted page in man's cache. Without root (dpkg -i) the
@@ -45,6 +47,15 @@ cut=$top/cut
 { cmake --install build/release --prefix "$cut" || true; } | head -n 2 >/dev/null
 [ -n "$(find "$cut" -type f 2>/dev/null)" ] || { echo "the cut install wrote nothing to undo"; exit 1; }
 
+# 1c. A staged install (DESTDIR), with a file planted where the stage is for:
+# the record names the staged files, and the undo leaves the planted one.
+stage=$top/stage
+planted=$top/real/games/rectworld
+mkdir -p "$(dirname "$planted")"
+echo planted >"$planted"
+DESTDIR=$stage cmake --install build/release --prefix "$top/real" >/dev/null
+[ -f "$stage$top/real/games/rectworld" ] || { echo "the staged install wrote nothing to the stage"; exit 1; }
+
 # 2. The package, which rewrites install_manifest.txt with its own files.
 (cd build/release && rm -f rectworld_*.deb && cpack -G DEB >/dev/null)
 # The version project() sets, as the build configured it.
@@ -64,7 +75,10 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 # 3. The undo: nothing of the first install is left, the package stays.
-cmake --build build/release --target uninstall >/dev/null
+said=$(cmake --build build/release --target uninstall 2>&1) ||
+  { echo "$said"; echo "the uninstall failed"; exit 1; }
+[ "$(cat "$planted")" = planted ] || { echo "the uninstall removed a file the staged install never wrote"; exit 1; }
+rm -r "$top/real"
 left=$(find "$top" -mindepth 1)
 [ -z "$left" ] || { echo "the uninstall left behind:"; echo "$left"; exit 1; }
 if $root; then
@@ -72,7 +86,22 @@ if $root; then
     [ -f "$file" ] || { echo "the uninstall removed the package's $file"; exit 1; }
   done
 fi
-echo "the uninstall removes what cmake --install wrote and made, and nothing of the package"
+echo "the uninstall removes what cmake --install wrote and made, staged too, and nothing of the package"
+
+# 3b. A record whose file lies outside the place it names removes nothing,
+# says why and fails; the record is kept.
+mkdir -p "$top/elsewhere"
+echo planted >"$top/elsewhere/rectworld"
+record=build/release/installed/another_prefix.txt
+printf 'root %s\nfile %s\n' "$top/place" "$top/elsewhere/rectworld" >"$record"
+if said=$(cmake --build build/release --target uninstall 2>&1); then
+  echo "the uninstall of a record of another prefix succeeded"; exit 1
+fi
+grep -q "Removing nothing" <<<"$said" || { echo "the uninstall did not say why:"; echo "$said"; exit 1; }
+[ -f "$top/elsewhere/rectworld" ] && [ -f "$record" ] ||
+  { echo "the uninstall of a record of another prefix removed something"; exit 1; }
+rm -r "$record" "$top/elsewhere"
+echo "a record of another prefix removes nothing and says why"
 $root || { echo "not root: skipping the package test"; exit 77; }
 
 # Both programs, both pages, the copyright and the changelog; folders aside,
