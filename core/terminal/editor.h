@@ -5,6 +5,7 @@
 */
 #pragma once
 
+#include "key_decoder.h"
 #include "line_editor.h"
 #include "readline_private.h"
 
@@ -154,18 +155,17 @@ struct Editor {
         volatile std::sig_atomic_t exit_size;
     } screen;
     // Keys read ahead: the bytes of one UTF-8 character, handed to readline
-    // in turn; the bytes read after an Esc that turned out to be no
-    // pointer's report, or that broke a character or a report off, read
-    // again in their order; whether the last byte read had to be waited for
-    // (nothing had come ahead of it), and whether the last thing read was a
-    // pointer's report.
+    // in turn; the inputs read that no key has taken yet (see keys.cpp),
+    // each with whether it had to be waited for; whether the last byte read
+    // had to be waited for (nothing had come ahead of it), and whether the
+    // last thing read was a pointer's report.
     struct {
         unsigned char bytes[4];
         int count;
         int handed;
-        unsigned char ahead[8];
-        int ahead_count;
-        int ahead_at;
+        int pending[KEY_MOST_INPUTS];
+        bool pending_waited[KEY_MOST_INPUTS];
+        int pending_count;
         bool waited;
         bool after_report;
         // The last change to undo is the pointer's, with no key since.

@@ -130,9 +130,6 @@ void Let_the_keys_output_go() {
     }
 }
 
-// What the byte reader returns for Ctrl-C: no byte, but a key of its own.
-static constexpr int INTERRUPT = 0x100;
-
 // Waits for the terminal to have a key, with the signals that the editor
 // acts on let in only while it waits: one that comes at any other moment is
 // seen before the wait. Returns what poll says of the terminal, or 0 when
@@ -212,7 +209,7 @@ static int Read_byte() {
     for (;;) {
         const short events = Wait_for_a_key();
         if (noted.interrupted != 0) {
-            return INTERRUPT;
+            return INPUT_INTERRUPT;
         }
         if (events == 0) {
             editor.session.read_error = errno;
@@ -226,7 +223,7 @@ static int Read_byte() {
             Act_on_signals();
             const int signalled = Signal_of_key(key);
             if (signalled == SIGINT) {
-                return INTERRUPT;
+                return INPUT_INTERRUPT;
             }
             if (signalled != 0) {
                 // As the terminal would: to the whole process group.
@@ -248,103 +245,72 @@ static int Read_byte() {
     }
 }
 
-// How many bytes the UTF-8 character that `lead` starts has, or 0 when it
-// starts none.
-static int Utf8_length(unsigned char lead) {
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        return 2;
-    }
-    if (lead >= 0xe0 && lead <= 0xef) {
-        return 3;
-    }
-    if (lead >= 0xf0 && lead <= 0xf4) {
-        return 4;
-    }
-    return 0;
-}
+// ---- The inputs pending ----
+// What the terminal sent that no key has taken yet: the inputs of a key the
+// decoder has not told yet, and those after a key that it read to tell
+// where that key ends, which begin the next. Each keeps whether it had to be
+// waited for (nothing had come ahead of it).
 
-// Whether `byte` may follow `held` bytes (lead first) of a UTF-8 character:
-// no overlong form, no surrogate, nothing past U+10FFFF.
-static bool Utf8_continues(const unsigned char *held, int count, unsigned char byte) {
-    if (count == 1) {
-        switch (held[0]) {
-        case 0xe0:
-            return byte >= 0xa0 && byte <= 0xbf;
-        case 0xed:
-            return byte >= 0x80 && byte <= 0x9f;
-        case 0xf0:
-            return byte >= 0x90 && byte <= 0xbf;
-        case 0xf4:
-            return byte >= 0x80 && byte <= 0x8f;
-        default:
-            break;
-        }
-    }
-    return byte >= 0x80 && byte <= 0xbf;
-}
-
-// Puts `byte` (or EOF) after the bytes read ahead, read again in turn.
-static void Read_again(int byte) {
-    if (byte == EOF) {
-        return; // the terminal has ended, and reads as EOF again
-    }
-    if (byte == INTERRUPT) {
-        noted.interrupted = 1; // seen again before the next byte
-        return;
-    }
-    if (editor.keys.ahead_count < static_cast<int>(sizeof editor.keys.ahead)) {
-        editor.keys.ahead[editor.keys.ahead_count++] = static_cast<unsigned char>(byte);
+// Puts `input` after the inputs pending. No key takes more than
+// KEY_MOST_INPUTS, and the decoder asks for no more once it has them.
+static void Add_pending(int input) {
+    auto &keys = editor.keys;
+    if (keys.pending_count < KEY_MOST_INPUTS) {
+        keys.pending[keys.pending_count] = input;
+        keys.pending_waited[keys.pending_count] = keys.waited;
+        ++keys.pending_count;
     }
 }
 
-// Whether bytes read ahead wait to be read again.
+// Drops the first `count` inputs pending, which a key took.
+static void Take_pending(int count) {
+    auto &keys = editor.keys;
+    const int left = keys.pending_count - count;
+    const auto moved = static_cast<std::size_t>(left);
+    std::memmove(keys.pending, keys.pending + count, sizeof keys.pending[0] * moved);
+    std::memmove(keys.pending_waited, keys.pending_waited + count,
+                 sizeof keys.pending_waited[0] * moved);
+    keys.pending_count = left;
+}
+
 static bool Bytes_ahead() {
-    return editor.keys.ahead_at < editor.keys.ahead_count;
+    return editor.keys.pending_count > 0;
 }
 
-static int Next_byte() {
-    if (Bytes_ahead()) {
-        const int byte = editor.keys.ahead[editor.keys.ahead_at++];
-        if (editor.keys.ahead_at == editor.keys.ahead_count) {
-            editor.keys.ahead_at = 0;
-            editor.keys.ahead_count = 0;
-        }
-        return byte;
-    }
-    return Read_byte();
-}
-
-// ---- The pointer's reports ----
-
-// How long the bytes after an Esc may take to come and still be read as a
-// report: a terminal writes a report whole, and a person typing Esc [ takes
-// longer than this between keys.
-static constexpr int REPORT_FOLLOWS_MS = 15;
-
-// How long a report begun may take to come whole; one cut off for longer is
-// dropped.
-static constexpr int REPORT_ENDS_MS = 400;
-
-// The most bytes of a report's numbers.
-static constexpr int REPORT_MOST_BYTES = 20;
-
-static constexpr int ESCAPE = 0x1b;
-
-// The next byte, where one comes within `ms` milliseconds; -1 for none, or
-// EOF where the terminal has ended.
-static int Byte_within(int ms) {
-    if (Bytes_ahead()) {
-        return Next_byte();
-    }
+// Reads the next input, where one comes within `ms` milliseconds; false for
+// none.
+static bool Read_within(int ms, int *input) {
     pollfd terminal{STDIN_FILENO, POLLIN, 0};
     int ready = 0;
     do {
         ready = poll(&terminal, 1, ms);
     } while (ready < 0 && errno == EINTR);
     if (ready <= 0) {
-        return -1;
+        return false;
     }
-    return Read_byte();
+    *input = Read_byte();
+    return true;
+}
+
+// The next key, from the inputs pending and those read as the decoder asks
+// for them, waiting as long as it says; the key's inputs are still pending.
+static Key_decoded Next_key() {
+    bool timed_out = false;
+    for (;;) {
+        const Key_decoded key = Decode_key(editor.keys.pending, editor.keys.pending_count,
+                                           editor.session.utf8_text, timed_out);
+        if (key.kind != KEY_MORE) {
+            return key;
+        }
+        int input = INPUT_END;
+        if (key.wait_ms < 0) {
+            Add_pending(Read_byte());
+        } else if (Read_within(key.wait_ms, &input)) {
+            Add_pending(input);
+        } else {
+            timed_out = true;
+        }
+    }
 }
 
 int Keys_waiting() {
@@ -359,83 +325,6 @@ int Keys_waiting() {
     }
     pollfd terminal{STDIN_FILENO, POLLIN, 0};
     return poll(&terminal, 1, microseconds > 0 ? (microseconds + 999) / 1000 : 0) > 0 ? 1 : 0;
-}
-
-enum Report_read : std::uint8_t { NO_REPORT, REPORT_READ, REPORT_DROPPED };
-
-// What the terminal numbers a report's button with: the low bits the
-// button, then Shift, Alt and Ctrl held, a motion, and the wheel.
-static constexpr int BUTTON_BITS = 3;
-static constexpr int MOTION_BIT = 32;
-static constexpr int WHEEL_BIT = 64;
-static constexpr int NO_BUTTON = 3;
-
-// The report of `code` at the 1-based `column` and `row`, ended by
-// `final` ('m': a release).
-static Report_read Decode(int code, int column, int row, int final, Pointer *pointer) {
-    *pointer = Pointer{POINTER_PRESS, code & BUTTON_BITS, column - 1, row - 1, 0, 0};
-    if ((code & WHEEL_BIT) != 0) {
-        // Up and down; the wheel's sideways turns point at nothing.
-        if ((code & BUTTON_BITS) > 1) {
-            return REPORT_DROPPED;
-        }
-        pointer->kind = POINTER_WHEEL;
-        pointer->step = (code & BUTTON_BITS) == 0 ? 1 : -1;
-    } else if (final == 'm' || (code & (BUTTON_BITS | MOTION_BIT)) == NO_BUTTON) {
-        pointer->kind = POINTER_RELEASE; // the older form names no button
-    } else if ((code & MOTION_BIT) != 0) {
-        pointer->kind = (code & BUTTON_BITS) == NO_BUTTON ? POINTER_HOVER : POINTER_DRAG;
-    }
-    return column >= 1 && row >= 1 ? REPORT_READ : REPORT_DROPPED;
-}
-
-// Reads what follows an Esc: where it is a pointer's report, either as
-// ESC [ < code ; column ; row M (or m), or ESC [ M and three bytes each 32
-// past its number, the whole report; anything else is read again after
-// the Esc. A report cut off or broken is dropped whole, the byte that broke
-// it read again.
-static Report_read Read_report(Pointer *pointer) {
-    const int bracket = Byte_within(REPORT_FOLLOWS_MS);
-    if (bracket != '[') {
-        Read_again(bracket);
-        return NO_REPORT;
-    }
-    const int form = Byte_within(REPORT_FOLLOWS_MS);
-    if (form == 'M') {
-        int bytes[3];
-        for (int &byte : bytes) {
-            byte = Byte_within(REPORT_ENDS_MS);
-            if (byte < 0x20) {
-                Read_again(byte);
-                return REPORT_DROPPED;
-            }
-        }
-        return Decode(bytes[0] - 0x20, bytes[1] - 0x20, bytes[2] - 0x20, 'M', pointer);
-    }
-    if (form != '<') {
-        Read_again('[');
-        Read_again(form);
-        return NO_REPORT;
-    }
-    int numbers[3] = {};
-    int count = 0;
-    for (int read = 0; read < REPORT_MOST_BYTES; ++read) {
-        const int byte = Byte_within(REPORT_ENDS_MS);
-        if (byte >= '0' && byte <= '9') {
-            numbers[count] = numbers[count] * 10 + (byte - '0');
-            if (numbers[count] > 0xffff) {
-                return REPORT_DROPPED;
-            }
-        } else if (byte == ';' && count < 2) {
-            ++count;
-        } else if ((byte == 'M' || byte == 'm') && count == 2) {
-            return Decode(numbers[0], numbers[1], numbers[2], byte, pointer);
-        } else {
-            Read_again(byte);
-            return REPORT_DROPPED;
-        }
-    }
-    return REPORT_DROPPED;
 }
 
 // Whether the line waits for its next command, so that pointing may write
@@ -639,11 +528,69 @@ static int Ctrl_c_key(bool come_now) {
     return key;
 }
 
-// readline's getc: one key at a time. In UTF-8, readline drops a byte that
-// starts no character or breaks one off. Where readline would type such
-// bytes into the line, they go into it as they came, so that the line holds
-// what a pipe would give the program; anywhere else (a search, say) they are
-// keys like any other.
+// Whether readline reads a search's text now.
+static bool In_a_search() {
+    return RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH) != 0;
+}
+
+// Bytes that begin no UTF-8 character, or one broken off, at `bytes`: where
+// readline would type them into the line, they go in as they came, so that
+// the line holds what a pipe would give the program; in a search, which
+// reads characters, they are dropped; anywhere else they are keys like any
+// other. Returns the key to hand readline, or -1 where it has none.
+static int Broken_character(const unsigned char *bytes, int count) {
+    if (Typed_into_the_line(bytes[0])) {
+        char text[5] = {};
+        std::memcpy(text, bytes, static_cast<std::size_t>(count));
+        rl_insert_text(text);
+        return -1;
+    }
+    return In_a_search() ? -1 : Hand_over(bytes, count);
+}
+
+// A pointer's report, whole or broken, which points at the world only where
+// it came by itself (`alone`: waited for, or right after another report).
+static void Take_report(const Key_decoded &key, bool alone) {
+    editor.keys.after_report = true;
+    if (key.kind == KEY_REPORT && alone && Pointing_welcome()) {
+        Point_at(key.pointer);
+    }
+}
+
+// What readline gets for the key decoded, whose first input is `first` and
+// whose bytes are `bytes`; -1 where it gets none and the next key is read.
+static int Key_for_readline(const Key_decoded &key, int first, const unsigned char *bytes) {
+    switch (key.kind) {
+    case KEY_INTERRUPT:
+        return Ctrl_c_key(true);
+    case KEY_END:
+        Before_key(EOF);
+        return EOF;
+    case KEY_BYTE:
+        // A search reads characters, and a NUL is none: readline 8.2 takes
+        // it in a search's text for the start of a character still to come,
+        // and reads the next 15 keys into it (Alt-P), or hides what follows
+        // behind it (Ctrl-R).
+        if (first == 0 && In_a_search()) {
+            return -1;
+        }
+        Before_key(first);
+        return first;
+    case KEY_CHARACTER:
+        return Hand_over(bytes, key.used);
+    case KEY_CHARACTER_CUT:
+        return Broken_character(bytes, key.used);
+    case KEY_MORE:
+    case KEY_REPORT:
+    case KEY_REPORT_BROKEN:
+        break;
+    }
+    return -1;
+}
+
+// readline's getc: one key at a time, as the decoder reads them. In UTF-8,
+// readline drops a byte that starts no character or breaks one off, so a
+// character goes to readline whole, and broken ones as Broken_character says.
 int Read_key(FILE *) {
     Start_search(&editor.keys.in_a_search);
     Free_abandoned_search();
@@ -656,71 +603,32 @@ int Read_key(FILE *) {
         if (due >= 0) {
             return due;
         }
-        const int key = Next_byte();
-        if (key == ESCAPE) {
-            // A report points at the world only where it came by itself:
-            // waited for, or right after another report.
-            const bool alone = editor.keys.waited || editor.keys.after_report;
-            Pointer pointer;
-            const Report_read report = Read_report(&pointer);
-            if (report != NO_REPORT) {
-                editor.keys.after_report = true;
-                if (report == REPORT_READ && alone && Pointing_welcome()) {
-                    Point_at(pointer);
-                }
-                continue;
-            }
+        const Key_decoded key = Next_key();
+        const bool waited = editor.keys.pending_waited[0];
+        const int first = editor.keys.pending[0];
+        unsigned char bytes[4] = {};
+        for (int at = 0; at < key.used && at < 4; ++at) {
+            bytes[at] = static_cast<unsigned char>(editor.keys.pending[at]);
+        }
+        Take_pending(key.used);
+        if (key.kind == KEY_REPORT || key.kind == KEY_REPORT_BROKEN) {
+            Take_report(key, waited || editor.keys.after_report);
+            continue;
         }
         editor.keys.after_report = false;
         editor.keys.pointer_edited = false;
         // What the screen shows until a key goes now.
         const Event_receiver *screen = editor.screen.hooks;
-        if (screen != nullptr && key != EOF) {
+        if (screen != nullptr && key.kind != KEY_END) {
             Tell(screen, EVENT_KEY);
         }
-        if (key == INTERRUPT) {
-            const int cancel = Ctrl_c_key(true);
-            if (cancel >= 0) {
-                return cancel;
-            }
-            continue;
+        if (key.kind != KEY_INTERRUPT) {
+            editor.ctrl_c.hinted = false;
         }
-        editor.ctrl_c.hinted = false;
-        // A search reads characters, and a NUL is none: readline 8.2 takes
-        // it in a search's text for the start of a character still to come,
-        // and reads the next 15 keys into it (Alt-P), or hides what follows
-        // behind it (Ctrl-R).
-        if (key == 0 && RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH) != 0) {
-            continue;
+        const int handed = Key_for_readline(key, first, bytes);
+        if (handed != -1 || key.kind == KEY_END) {
+            return handed;
         }
-        if (!editor.session.utf8_text || key == EOF || key < 0x80) {
-            Before_key(key);
-            return key;
-        }
-        unsigned char bytes[4] = {static_cast<unsigned char>(key)};
-        int count = 1;
-        const int length = Utf8_length(bytes[0]);
-        while (count < length) {
-            const int next = Next_byte();
-            if (next == EOF || !Utf8_continues(bytes, count, static_cast<unsigned char>(next))) {
-                Read_again(next);
-                break;
-            }
-            bytes[count++] = static_cast<unsigned char>(next);
-        }
-        if (count == length) {
-            return Hand_over(bytes, count);
-        }
-        if (!Typed_into_the_line(bytes[0])) {
-            // A search reads characters, and such bytes are none: dropped.
-            if (RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH) != 0) {
-                continue;
-            }
-            return Hand_over(bytes, count);
-        }
-        char text[5] = {};
-        std::memcpy(text, bytes, static_cast<std::size_t>(count));
-        rl_insert_text(text);
     }
 }
 
