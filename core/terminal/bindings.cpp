@@ -337,7 +337,7 @@ static int Plays(int count) {
 }
 
 static int Call_last_macro(int count, int key) {
-    if (RL_ISSTATE(RL_STATE_MACROINPUT) != 0) {
+    if (Readline_plays_a_macro()) {
         rl_ding();
         return 0;
     }

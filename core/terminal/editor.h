@@ -45,8 +45,10 @@
 //   paint in two or leaves half of one for the shell's screen.
 // - readline 8.2 loses memory or crashes in some of its own commands (the
 //   history walk, completion, yank-last-arg, vi's keys); the program does
-//   those itself, or refuses them, and mends the rest from outside through
-//   the private names of readline_private.h, checked against 8.2 alone.
+//   those itself, or refuses them, and mends the rest from outside. Every
+//   look at readline's state and every private name is behind one door,
+//   readline_private.h; the mends that reach inside readline are taken with
+//   8.2 alone, and any other version builds and plays without them.
 
 // How many of the session's lines Up and Down can reach, unless the user's
 // settings say otherwise (history-size).
@@ -170,8 +172,6 @@ struct Editor {
         bool after_report;
         // The last change to undo is the pointer's, with no key since.
         bool pointer_edited;
-        // Whether the last key was read in an incremental search.
-        bool in_a_search;
         // The undo list of the line typed before a non-incremental search
         // (see Free_abandoned_search).
         UNDO_LIST *undo_before_search;

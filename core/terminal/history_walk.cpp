@@ -209,7 +209,7 @@ int Start_walk() {
 // its place goes back past the newest line, and no line of the history
 // keeps an undo list (the line shown keeps the one it is edited with).
 void Take_over_the_walk() {
-    if (RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH)) {
+    if (Readline_in_a_search()) {
         return;
     }
     HIST_ENTRY *kept = Saved_history_line();

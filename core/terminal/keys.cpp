@@ -43,7 +43,7 @@ void Fit_screen() {
 // copy of negative size. A search shows a prompt of its own, left as it is.
 static void Fit_prompt_and_screen() {
     Fit_screen();
-    if (RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH) == 0) {
+    if (!Readline_in_a_search()) {
         rl_set_prompt(editor.session.prompt);
     }
 }
@@ -331,10 +331,7 @@ int Keys_waiting() {
 // it: not in a search, an argument, a prefix key's sequence, a key a
 // command reads, nor while a macro is recorded.
 static bool Pointing_welcome() {
-    return editor.screen.hooks != nullptr && RL_ISSTATE(RL_STATE_READCMD) != 0 &&
-           RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH | RL_STATE_NUMERICARG |
-                      RL_STATE_MOREINPUT | RL_STATE_MACRODEF | RL_STATE_VIMOTION |
-                      RL_STATE_MULTIKEY | RL_STATE_DONE) == 0;
+    return editor.screen.hooks != nullptr && Readline_waits_for_a_command();
 }
 
 void Point_at(const Pointer &pointer) {
@@ -386,28 +383,16 @@ static int Hand_over(const unsigned char *bytes, int count) {
     return bytes[0];
 }
 
-// Whether readline looks the key it reads up in the keymap in use: the first
-// key of a command, or a key typed ahead that the command inserting a key
-// inserts too if it inserts itself. Anywhere else (a search, an argument, the
-// rest of a key sequence, a key a command waits for) a command reads it, and
-// says so (RL_STATE_MOREINPUT), as the program's own commands do.
-static bool Reading_a_command() {
-    return RL_ISSTATE(RL_STATE_READCMD) != 0 ||
-           (RL_ISSTATE(RL_STATE_DISPATCHING) != 0 && RL_ISSTATE(RL_STATE_MOREINPUT) == 0);
-}
-
 // A key that one of the program's commands reads, as readline's own read them.
 int Read_more_key() {
-    rl_readline_state |= static_cast<unsigned long>(RL_STATE_MOREINPUT);
-    const int key = rl_read_key();
-    rl_readline_state &= ~static_cast<unsigned long>(RL_STATE_MOREINPUT);
-    return key;
+    return Readline_read_more_key();
 }
 
 // Whether readline, reading `byte` now, would type it into the line.
 static bool Typed_into_the_line(unsigned char byte) {
     const Keymap map = rl_get_keymap();
-    return Reading_a_command() && map[byte].type == ISFUNC && map[byte].function == rl_insert;
+    return Readline_reads_a_command_key() && map[byte].type == ISFUNC &&
+           map[byte].function == rl_insert;
 }
 
 // readline 8.2 loses what it keeps to undo the typing of a non-incremental
@@ -419,13 +404,13 @@ static bool Typed_into_the_line(unsigned char byte) {
 static void Before_key(int key) {
     const bool gives_up = key == CTRL('G') || key == EOF || key == '\r' || key == '\n' ||
                           ((key == CTRL('H') || key == RUBOUT) && rl_point == 0);
-    if (RL_ISSTATE(RL_STATE_NSEARCH) && gives_up) {
+    if (Readline_in_a_non_incremental_search() && gives_up) {
         rl_free_undo_list();
     }
 }
 
 void Drop_search_typing() {
-    if (RL_ISSTATE(RL_STATE_NSEARCH) != 0 && rl_undo_list != nullptr &&
+    if (Readline_in_a_non_incremental_search() && rl_undo_list != nullptr &&
         rl_undo_list != editor.keys.undo_before_search) {
         rl_free_undo_list();
     }
@@ -455,19 +440,9 @@ int Search_earlier_lines(rl_command_func_t *search, int count, int key) {
 // first key after it. A search given up then leaves its line with nothing to
 // undo, which is safe. The search's context, which readline 8.2 does not free
 // when the search is given up, is freed at the next key read outside one.
-// At the first key of an incremental search, gives its context's character
-// bytes a value, where the context is the one readline 8.2 lays out.
-static void Start_search(bool *searching) {
-    const bool now = In_incremental_search();
-    if (now && !*searching) {
-        Clear_search_character_bytes();
-    }
-    *searching = now;
-}
-
 void Free_abandoned_search() {
     HIST_ENTRY *kept = Saved_history_line();
-    if (RL_ISSTATE(RL_STATE_NSEARCH)) {
+    if (Readline_in_a_non_incremental_search()) {
         if (kept != nullptr && kept->data != nullptr && kept->data != rl_undo_list &&
             editor.keys.undo_before_search == nullptr) {
             editor.keys.undo_before_search = static_cast<UNDO_LIST *>(kept->data);
@@ -514,7 +489,7 @@ static int Ctrl_c_key(bool come_now) {
     if (!editor.ctrl_c.due) {
         return -1;
     }
-    if (Reading_a_command()) {
+    if (Readline_reads_a_command_key()) {
         editor.ctrl_c.due = false;
         return CTRL('C');
     }
@@ -526,11 +501,6 @@ static int Ctrl_c_key(bool come_now) {
     const int key = GIVE_UP_KEY;
     Before_key(key);
     return key;
-}
-
-// Whether readline reads a search's text now.
-static bool In_a_search() {
-    return RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH) != 0;
 }
 
 // Bytes that begin no UTF-8 character, or one broken off, at `bytes`: where
@@ -545,7 +515,7 @@ static int Broken_character(const unsigned char *bytes, int count) {
         rl_insert_text(text);
         return -1;
     }
-    return In_a_search() ? -1 : Hand_over(bytes, count);
+    return Readline_in_a_search() ? -1 : Hand_over(bytes, count);
 }
 
 // A pointer's report, whole or broken, which points at the world only where
@@ -571,7 +541,7 @@ static int Key_for_readline(const Key_decoded &key, int first, const unsigned ch
         // it in a search's text for the start of a character still to come,
         // and reads the next 15 keys into it (Alt-P), or hides what follows
         // behind it (Ctrl-R).
-        if (first == 0 && In_a_search()) {
+        if (first == 0 && Readline_in_a_search()) {
             return -1;
         }
         Before_key(first);
@@ -592,7 +562,6 @@ static int Key_for_readline(const Key_decoded &key, int first, const unsigned ch
 // readline drops a byte that starts no character or breaks one off, so a
 // character goes to readline whole, and broken ones as Broken_character says.
 int Read_key(FILE *) {
-    Start_search(&editor.keys.in_a_search);
     Free_abandoned_search();
     Take_over_the_walk();
     if (editor.keys.handed < editor.keys.count) {

@@ -175,7 +175,7 @@ static void Redisplay_on_the_screen() {
         // A search shows its own text, not the line; a count shows its
         // prompt ("(arg: 3) ") before the line, which is then not where the
         // screen knows it.
-        const bool searching = RL_ISSTATE(RL_STATE_ISEARCH | RL_STATE_NSEARCH) != 0;
+        const bool searching = Readline_in_a_search();
         const bool own_prompt = rl_display_prompt != nullptr && rl_prompt != nullptr &&
                                 std::strcmp(rl_display_prompt, rl_prompt) != 0;
         Tell(screen, EVENT_LINE_SHOWN, searching ? nullptr : rl_line_buffer,
@@ -207,7 +207,7 @@ void Set_line_screen(const Event_receiver *screen) {
 }
 
 void Redraw_line_plainly() {
-    if (editor.session.open && rl_line_buffer != nullptr && !RL_ISSTATE(RL_STATE_DONE)) {
+    if (editor.session.open && rl_line_buffer != nullptr && !Readline_line_done()) {
         // The caller has left the cursor at the start of the line's row.
         rl_on_new_line();
         rl_forced_update_display();
