@@ -35,6 +35,18 @@ std::int32_t Random_id(const Rect *head) {
     return candidate;
 }
 
+Rect *Rectangle_at(Rect *head, std::int32_t x, std::int32_t y) {
+    Coordinate point{};
+    point.x = x;
+    point.y = y;
+    for (Rect *q = head; q != nullptr; q = q->next) {
+        if (Is_there_a_rectangle(q, &point, POINT_TEST) == 0) {
+            return q;
+        }
+    }
+    return nullptr;
+}
+
 std::int32_t Rectangle_len(const Rect *head) {
     std::int32_t count = 0;
     for (; head != nullptr; head = head->next) {

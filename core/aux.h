@@ -36,6 +36,12 @@ std::int32_t Random_id(const Rect *head);
 // Returns the number of nodes of the list (0 for null).
 std::int32_t Rectangle_len(const Rect *head);
 
+// Returns the rectangle of the list `head` that holds the cell x,y (its
+// border included), or null; the list keeps it. Rectangles never overlap, so
+// at most one does: the one hit test of a cell, for a move, a delete and the
+// screen's pointer alike.
+Rect *Rectangle_at(Rect *head, std::int32_t x, std::int32_t y);
+
 // Returns 0 when `rect` contains the point (x, y) of `area` (mode POINT_TEST,
 // border cells included) or overlaps its area (any other mode); 1 otherwise.
 // Inline, for the hit tests run over the whole list in every move and delete.

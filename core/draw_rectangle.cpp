@@ -200,24 +200,13 @@ int Update_rect(Rect *head) {
     return 0;
 }
 
-// Returns the first rectangle of the list that contains the command's point,
-// or null. Rectangles never overlap, so at most one does.
-static Rect *Rectangle_at(Rect *head, const Coordinate *point) {
-    for (Rect *q = head; q != nullptr; q = q->next) {
-        if (Is_there_a_rectangle(q, point, POINT_TEST) == 0) {
-            return q;
-        }
-    }
-    return nullptr;
-}
-
 static const char NOT_FOUND[] = "\nRectangle not found\n";
 
 // Moves the rectangle containing the command's point by its p columns when
 // the destination is inside the world and free. Returns it, with the area it
 // left in `vacated`, when it moved; otherwise null, having printed why not.
 static Rect *Move_at(Rect *head, const Coordinate *command, bool right, Shape *vacated) {
-    Rect *q = Rectangle_at(head, command);
+    Rect *q = Rectangle_at(head, command->x, command->y);
     if (q == nullptr) {
         Say(REFUSAL_MESSAGE, NOT_FOUND);
         return nullptr;

@@ -140,15 +140,11 @@ void Set_picture_style(Picture_style style) {
     drawing.style = style;
 }
 
-Picture_style Current_picture_style() {
-    return drawing.style;
-}
-
 static const char *Cell_attributes(std::int32_t cell) {
     return Look_attributes(Look_of_cell(cell));
 }
 
-static char *Put(char *out, const char *text) {
+static char *Put_text_into(char *out, const char *text) {
     const std::size_t size = std::strlen(text);
     std::memcpy(out, text, size);
     return out + size;
@@ -159,10 +155,10 @@ static char *Put(char *out, const char *text) {
 static char *Put_ruler_line(char *out, const Picture_style &style, int place) {
     *out++ = '\n';
     if (style.colours) {
-        out = Put(out, EMPTY_ATTRIBUTES);
+        out = Put_text_into(out, EMPTY_ATTRIBUTES);
     }
     if (style.row_numbers) {
-        out = Put(out, "   ");
+        out = Put_text_into(out, "   ");
     }
     for (int column = 1; column <= style.shown_columns; ++column) {
         const int digit = column / place % 10;
@@ -172,7 +168,7 @@ static char *Put_ruler_line(char *out, const Picture_style &style, int place) {
         }
     }
     if (style.colours) {
-        out = Put(out, RESET);
+        out = Put_text_into(out, RESET);
     }
     return out;
 }
@@ -188,7 +184,7 @@ static void Draw_styled(const Matrix *matrix) {
         const char *current = nullptr;
         if (style.row_numbers) {
             if (style.colours) {
-                out = Put(out, EMPTY_ATTRIBUTES);
+                out = Put_text_into(out, EMPTY_ATTRIBUTES);
                 current = EMPTY_ATTRIBUTES;
             }
             out += std::snprintf(out, ROW_NUMBER_COLUMNS + 1, "%2d ", row + 1);
@@ -198,7 +194,7 @@ static void Draw_styled(const Matrix *matrix) {
             if (style.colours) {
                 const char *attributes = Cell_attributes(cell);
                 if (attributes != current) {
-                    out = Put(out, attributes);
+                    out = Put_text_into(out, attributes);
                     current = attributes;
                 }
             }
@@ -208,7 +204,7 @@ static void Draw_styled(const Matrix *matrix) {
             }
         }
         if (style.colours) {
-            out = Put(out, RESET);
+            out = Put_text_into(out, RESET);
         }
     }
     if (style.column_ruler) {

@@ -65,9 +65,6 @@ Picture_style Style_for_window(int columns, bool colours);
 // Makes `style` how Draw_matrix draws from now on; plain and wide at the start.
 void Set_picture_style(Picture_style style);
 
-// Returns the style set.
-Picture_style Current_picture_style();
-
 // The row of a rectangle's label (1, the floor, up), whose bottom row is `y`
 // and height `h`: its top-left inner cell is at that row and column x + 1.
 // Every side is at least 3, so the cell is inside.

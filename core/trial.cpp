@@ -16,7 +16,7 @@
 #include <cstring>
 
 // Keeps what the reader would say of a refused line, as the turn says it.
-static void Keep_said(Trial *trial, const char *bytes, std::size_t size) {
+static void Keep_trial_said(Trial *trial, const char *bytes, std::size_t size) {
     const std::size_t room = sizeof trial->said - trial->said_size;
     const std::size_t taken = size < room ? size : room;
     std::memcpy(trial->said + trial->said_size, bytes, taken);
@@ -59,9 +59,9 @@ void Try_line(const char *line, std::size_t size, const Rect *head, Trial *trial
     if (reading.verdict == LINE_BEGUN || reading.verdict == LINE_WRONG) {
         // What the reader prints: the refusal, and the help after an unknown word.
         const std::string_view message = Refusal_message(reading.refusal);
-        Keep_said(trial, message.data(), message.size());
+        Keep_trial_said(trial, message.data(), message.size());
         if (reading.refusal == REFUSED_UNKNOWN_WORD) {
-            Keep_said(trial, Help_text(), std::strlen(Help_text()));
+            Keep_trial_said(trial, Help_text(), std::strlen(Help_text()));
         }
         trial->verdict = TRIAL_REFUSED;
         return;

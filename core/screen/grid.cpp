@@ -151,7 +151,7 @@ static Pen Pen_for(const Grid *grid, std::FILE *out) {
 }
 
 // Writes `bytes`, nothing where they are null.
-static void Put(Pen *pen, const char *bytes) {
+static void Pen_write(Pen *pen, const char *bytes) {
     if (bytes == nullptr) {
         return;
     }
@@ -169,7 +169,7 @@ static void Use_look(Pen *pen, Look look) {
     if (pen->look_known && pen->look == look) {
         return;
     }
-    Put(pen, Look_attributes(look));
+    Pen_write(pen, Look_attributes(look));
     pen->look = look;
     pen->look_known = true;
 }
@@ -179,7 +179,7 @@ static void Move_to(Pen *pen, int row, int column) {
         return;
     }
     if (pen->move != nullptr) {
-        Put(pen, pen->move(row + pen->first_row, column));
+        Pen_write(pen, pen->move(row + pen->first_row, column));
     }
     pen->row = row;
     pen->column = column;
@@ -218,7 +218,7 @@ static void Write_row(Pen *pen, const Grid *grid, int row, const Cell *wanted) {
     }
     if (used < grid->columns) {
         Use_look(pen, LOOK_PLAIN);
-        Put(pen, grid->strings.clear_line);
+        Pen_write(pen, grid->strings.clear_line);
     }
 }
 
@@ -253,7 +253,7 @@ static void Write_row_changes(Pen *pen, const Grid *grid, int row, const Cell *w
     if (shown_used > used) {
         Move_to(pen, row, used);
         Use_look(pen, LOOK_PLAIN);
-        Put(pen, grid->strings.clear_line);
+        Pen_write(pen, grid->strings.clear_line);
     }
 }
 
@@ -332,13 +332,14 @@ static std::size_t Rows_cost(const Grid *grid, Shift shift, int first, int end) 
 static void Write_shift(Pen *pen, const Grid *grid, Shift shift) {
     // Lines that come in take the attributes in use.
     Use_look(pen, LOOK_PLAIN);
-    Put(pen, grid->strings.region(grid->first_row + shift.top, grid->first_row + shift.bottom));
+    Pen_write(pen,
+              grid->strings.region(grid->first_row + shift.top, grid->first_row + shift.bottom));
     pen->row = -1;
     pen->column = -1;
     Move_to(pen, shift.top, 0);
-    Put(pen, shift.by > 0 ? grid->strings.insert_lines(shift.by)
-                          : grid->strings.delete_lines(-shift.by));
-    Put(pen, grid->strings.region(grid->region_first, grid->region_last));
+    Pen_write(pen, shift.by > 0 ? grid->strings.insert_lines(shift.by)
+                                : grid->strings.delete_lines(-shift.by));
+    Pen_write(pen, grid->strings.region(grid->region_first, grid->region_last));
     pen->row = -1;
     pen->column = -1;
 }
@@ -477,7 +478,7 @@ std::size_t Write_changes(Grid *grid, int first, int end, std::FILE *out) {
         grid->row_known[row] = true;
     }
     if (pen.look_known && pen.look != LOOK_PLAIN) {
-        Put(&pen, Look_attributes(LOOK_PLAIN));
+        Pen_write(&pen, Look_attributes(LOOK_PLAIN));
     }
     return pen.written;
 }

@@ -215,7 +215,8 @@ static void Put_status(const Screen_scene *scene, Grid *grid, const Layout &layo
     // The cell the pointer is on, first, so that it is read at any width.
     const Pointing &pointing = scene->pointing;
     if (pointing.hover_shown) {
-        const int id = Rectangle_at(*scene->list, pointing.hover_x, pointing.hover_y);
+        const Rect *under = Rectangle_at(*scene->list, pointing.hover_x, pointing.hover_y);
+        const int id = under != nullptr ? under->id : -1;
         if (id >= 0) {
             std::snprintf(parts[count].long_form, sizeof parts[0].long_form, "%d,%d: rectangle %d",
                           pointing.hover_x, pointing.hover_y, id);

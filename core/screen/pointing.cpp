@@ -32,19 +32,16 @@ void Forget_press(Screen_scene *scene) {
     scene->held.on = false;
 }
 
+// The id of the rectangle that holds the cell at `place`, or -1 for none.
+static int Id_at(Rect *head, const Cell_place &place) {
+    const Rect *held = Rectangle_at(head, place.x, place.y);
+    return held != nullptr ? held->id : -1;
+}
+
 // The edit that makes [start, end) of the line the `size` bytes at `text`.
 static Line_edit Edit_of(std::size_t start, std::size_t end, const char *text, std::size_t size,
                          std::size_t cursor) {
     return Line_edit{true, start, end, text, size, cursor, false};
-}
-
-int Rectangle_at(const Rect *head, int x, int y) {
-    for (const Rect *r = head; r != nullptr; r = r->next) {
-        if (Overlaps(r, x, y, 1, 1)) {
-            return r->id;
-        }
-    }
-    return -1;
 }
 
 // The line becomes, whole, the command of `kind` with the numbers given,
@@ -223,7 +220,7 @@ bool Point(Screen_scene *scene, int rows, int columns, const Pointer &pointer, c
         pointing->button = pointer.button;
         pointing->press_x = place.x;
         pointing->press_y = place.y;
-        pointing->press_id = Rectangle_at(*scene->list, place.x, place.y);
+        pointing->press_id = Id_at(*scene->list, place);
         pointing->dragged = false;
         pointing->edited = false;
         pointing->before_kept = size < sizeof pointing->before;

@@ -48,10 +48,6 @@ struct Cell_place {
 
 Cell_place Cell_at(const Layout &layout, int row, int column);
 
-// The id of the rectangle of the list `head` that holds the cell x,y (its
-// border included, as a delete finds it), or -1 for none.
-int Rectangle_at(const Rect *head, int x, int y);
-
 // Answers `pointer` in a grid of `rows` by `columns` for the scene, whose
 // line being edited is the `size` bytes at `line`, the cursor at `cursor`:
 // notes the press, the drag and the cell hovered in the scene's pointing

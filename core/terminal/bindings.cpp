@@ -114,25 +114,25 @@ static int Page_down(int, int) {
 
 // Shift+arrows: the cell that the line's x,y names moves by `count` cells,
 // where there is a screen.
-static int Nudge(int step_x, int step) {
+static int Nudge_cell(int step_x, int step) {
     Point_at(Pointer{POINTER_NUDGE, 0, 0, 0, step_x, step});
     return 0;
 }
 
 static int Nudge_up(int count, int) {
-    return Nudge(0, count);
+    return Nudge_cell(0, count);
 }
 
 static int Nudge_down(int count, int) {
-    return Nudge(0, -count);
+    return Nudge_cell(0, -count);
 }
 
 static int Nudge_right(int count, int) {
-    return Nudge(count, 0);
+    return Nudge_cell(count, 0);
 }
 
 static int Nudge_left(int count, int) {
-    return Nudge(-count, 0);
+    return Nudge_cell(-count, 0);
 }
 
 // Key sequences bound before the user's settings, which may bind them
