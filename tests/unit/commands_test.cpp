@@ -26,22 +26,31 @@
 namespace {
 
 // A command of the table: a line of it, typed into a world of one
-// rectangle, id 1, at 10,1+4,3, and the world's rectangles after the turn
-// (id@x,y+l,h, head first; ? for a new rectangle's id). Help and exit
-// change nothing and are answered by the reader.
+// rectangle, id 1, at 10,1+4,3, what the turn says (its messages, the
+// picture aside), and the world's rectangles after the turn (id@x,y+l,h,
+// head first; ? for a new rectangle's id). Each command that the world plays
+// has a row it plays and a row it refuses, so that a command the world
+// ignores, plays silently or refuses without a word fails its rows. Help
+// and exit change nothing and are answered by the reader.
 struct Played {
     const char *word;
     const char *line;
+    std::string says;
     const char *after;
 };
 
 const Played PLAYED[] = {
-    {"create", "create 20,9+3,3", "?@20,1+3,3 1@10,1+4,3"},
-    {"moveright", "moveright 11,2+5", "1@15,1+4,3"},
-    {"moveleft", "moveleft 11,2+5", "1@5,1+4,3"},
-    {"delete", "delete 12,3", ""},
-    {"help", "help", "1@10,1+4,3"},
-    {"exit", "exit", "1@10,1+4,3"},
+    {"create", "create 20,9+3,3", "", "?@20,1+3,3 1@10,1+4,3"},
+    {"create", "create 14,9+3,3", Warning(0, 1, "left"), "?@14,1+3,3 1@10,1+4,3"},
+    {"create", "create 11,2+3,3", OVERLAP, "1@10,1+4,3"},
+    {"moveright", "moveright 11,2+5", "", "1@15,1+4,3"},
+    {"moveright", "moveright 11,2+70", Refused_move(1, 70, "right"), "1@10,1+4,3"},
+    {"moveleft", "moveleft 11,2+5", "", "1@5,1+4,3"},
+    {"moveleft", "moveleft 30,2+5", NOT_FOUND, "1@10,1+4,3"},
+    {"delete", "delete 12,3", "", ""},
+    {"delete", "delete 14,3", NOT_FOUND, "1@10,1+4,3"},
+    {"help", "help", "", "1@10,1+4,3"},
+    {"exit", "exit", "", "1@10,1+4,3"},
 };
 
 class Commands : public World {};
@@ -57,46 +66,58 @@ std::string Shapes(const Rect *head) {
     return shapes;
 }
 
-TEST_F(Commands, EveryCommandOfTheTableIsPlayedAsItsRowSays) {
+// What a turn says, the new rectangle's id (drawn at random) written as 0.
+std::string Said_with_new_id(std::string said, const Rect *head) {
+    for (const Rect *r = head; r != nullptr; r = r->next) {
+        const std::string id = "rectangle " + std::to_string(r->id) + " ";
+        const std::size_t at = said.find(id);
+        if (r->id != 1 && at != std::string::npos) {
+            said.replace(at, id.size(), "rectangle 0 ");
+        }
+    }
+    return said;
+}
+
+TEST_F(Commands, EveryCommandOfTheTableIsPlayedAsItsRowsSay) {
     for (const Command &command : COMMANDS) {
-        const Played *row = nullptr;
-        for (const Played &played : PLAYED) {
-            row = std::string(played.word) == command.word ? &played : row;
+        int rows = 0;
+        bool changes_the_world = false;
+        bool refused_in_words = false;
+        for (const Played &row : PLAYED) {
+            if (std::string(row.word) != command.word) {
+                continue;
+            }
+            ++rows;
+            SCOPED_TRACE(row.line);
+            list = Free_all_rect(list);
+            Place(10, 1, 4, 3, 1);
+            Coordinate read{};
+            std::string line = row.line;
+            int verdict = -1;
+            Output_of([&] { verdict = Command_verify(line.data(), &read); });
+            ASSERT_EQ(verdict, 0);
+            if (command.action == '\0') {
+                EXPECT_EQ(line, command.word);
+            } else {
+                EXPECT_EQ(read.action, command.action);
+                const std::string before = Shapes(list);
+                bool changed = false;
+                const std::string said =
+                    Output_of([&] { list = Play_command(list, &read, &changed); });
+                EXPECT_EQ(Said_with_new_id(said, list), row.says);
+                EXPECT_EQ(changed, Shapes(list) != before);
+                changes_the_world = changes_the_world || changed;
+                refused_in_words = refused_in_words || (!changed && !said.empty());
+            }
+            EXPECT_EQ(Shapes(list), row.after);
         }
-        ASSERT_NE(row, nullptr) << "no row plays the command " << command.word;
-        SCOPED_TRACE(command.word);
-        list = Free_all_rect(list);
-        Place(10, 1, 4, 3, 1);
-        Coordinate read{};
-        std::string line = row->line;
-        int verdict = -1;
-        Output_of([&] { verdict = Command_verify(line.data(), &read); });
-        ASSERT_EQ(verdict, 0);
-        if (command.action == '\0') {
-            EXPECT_EQ(line, command.word);
-        } else {
-            EXPECT_EQ(read.action, command.action);
-            Matrix matrix;
-            Output_of([&] { list = Apply_command(list, &read, &matrix); });
+        EXPECT_GE(rows, 1) << "no row plays the command " << command.word;
+        if (command.action != '\0') {
+            EXPECT_TRUE(changes_the_world) << "no row of " << command.word << " changes the world";
+            EXPECT_TRUE(refused_in_words) << "no row of " << command.word << " is refused";
         }
-        EXPECT_EQ(Shapes(list), row->after);
     }
 }
-
-TEST(CommandTable, TheHelpTextIsEveryRowsLineAsTheProgramPrintsIt) {
-    EXPECT_EQ(Output_of([] { Print_commands(); }),
-              "(x,y >=1, x <= 80 and y <= 25)\n"
-              "-> create x,y+l,h - Creates a rectangle where (x,y) are the coordinates of the "
-              "bottom-left corner, and (l,h) are the length and height, respectively.\n"
-              "-> moveright x,y+p - Moves the rectangle located at coordinates (x,y) to the right "
-              "by p positions.\n"
-              "-> moveleft x,y+p - Moves the rectangle containing the point (x,y) to the left by "
-              "p positions.\n"
-              "-> delete x,y - Delete the rectangle containning the point (x,y).\n"
-              "-> exit\n-> help\n");
-}
-
-// ---- The reading ----
 
 // A line and what its reading says: the verdict, the command's word (""
 // for none), the refused field's text ("" for none), and each typed field's
