@@ -229,6 +229,11 @@ void Show_under_the_line(const char *text);
 // A key that one of the program's commands reads, as readline's own read them.
 int Read_more_key();
 
+// Before the key `key` is handed to readline in a non-incremental search:
+// frees the search's typing where the key gives the search up or runs it,
+// as readline 8.2 would lose it (search_mends.cpp).
+void Mend_before_search_key(int key);
+
 // readline 8.2 loses what it keeps to undo the typing of a non-incremental
 // search's text (Alt-P) when the search is given up, and a search's text
 // has nothing to undo: it is dropped at each redisplay in a search, keys

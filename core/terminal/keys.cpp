@@ -1,8 +1,8 @@
 /*
 ** The key reader: readline's getc. It waits for a key with the signals let
 ** in, reads bytes, hands UTF-8 characters over whole, plays the terminal's
-** signal keys, turns Ctrl-C into the keys that cancel the line, and mends
-** what readline 8.2 leaves behind a search.
+** signal keys, turns Ctrl-C into the keys that cancel the line, and has
+** search_mends.cpp mend what readline 8.2 leaves behind a search.
 */
 #include "editor.h"
 #include "window.h"
@@ -395,72 +395,6 @@ static bool Typed_into_the_line(unsigned char byte) {
            map[byte].function == rl_insert;
 }
 
-// readline 8.2 loses what it keeps to undo the typing of a non-incremental
-// search's text (Alt-P) when the search ends: given up by Ctrl-G, by
-// Backspace with nothing left to erase, or by the end of the input (a
-// hang-up with SIGHUP ignored), and run by Enter with its text erased (it
-// searches for the last text then). It is freed just before such a key;
-// Enter frees it anyway where readline does not lose it.
-static void Before_key(int key) {
-    const bool gives_up = key == CTRL('G') || key == EOF || key == '\r' || key == '\n' ||
-                          ((key == CTRL('H') || key == RUBOUT) && rl_point == 0);
-    if (Readline_in_a_non_incremental_search() && gives_up) {
-        rl_free_undo_list();
-    }
-}
-
-void Drop_search_typing() {
-    if (Readline_in_a_non_incremental_search() && rl_undo_list != nullptr &&
-        rl_undo_list != editor.keys.undo_before_search) {
-        rl_free_undo_list();
-    }
-}
-
-// readline's own redisplay, then the search's typing dropped: for the
-// lines that scroll, while a non-incremental search runs. (The lines keep
-// readline's own redisplay otherwise, which readline 8.2 treats as no other.)
-static void Redisplay_in_a_search() {
-    rl_redisplay();
-    Drop_search_typing();
-}
-
-int Search_earlier_lines(rl_command_func_t *search, int count, int key) {
-    if (editor.screen.hooks != nullptr || rl_redisplay_function != rl_redisplay) {
-        return search(count, key);
-    }
-    rl_redisplay_function = Redisplay_in_a_search;
-    const int found = search(count, key);
-    rl_redisplay_function = rl_redisplay;
-    return found;
-}
-
-// The undo list of the line typed before a non-incremental search. When the
-// search finds a line, readline 8.2 frees the line it kept but not that list;
-// so the list is held here from the search's first key, and freed at the
-// first key after it. A search given up then leaves its line with nothing to
-// undo, which is safe. The search's context, which readline 8.2 does not free
-// when the search is given up, is freed at the next key read outside one.
-void Free_abandoned_search() {
-    HIST_ENTRY *kept = Saved_history_line();
-    if (Readline_in_a_non_incremental_search()) {
-        if (kept != nullptr && kept->data != nullptr && kept->data != rl_undo_list &&
-            editor.keys.undo_before_search == nullptr) {
-            editor.keys.undo_before_search = static_cast<UNDO_LIST *>(kept->data);
-            kept->data = nullptr;
-        }
-        return;
-    }
-    if (editor.keys.undo_before_search != nullptr) {
-        Free_undo_list(editor.keys.undo_before_search);
-        editor.keys.undo_before_search = nullptr;
-    }
-    Free_search_context();
-    // A search left some other way than by its end has its redisplay go.
-    if (rl_redisplay_function == Redisplay_in_a_search) {
-        rl_redisplay_function = rl_redisplay;
-    }
-}
-
 // ---- Ctrl-C ----
 // Ctrl-C is read as a key (see Signal_of_key). Read as a command's first key
 // it is the key of Cancel_line, in every keymap. Read by a command (a search,
@@ -499,7 +433,7 @@ static int Ctrl_c_key(bool come_now) {
     ++editor.ctrl_c.give_ups;
     editor.ctrl_c.elsewhere = true;
     const int key = GIVE_UP_KEY;
-    Before_key(key);
+    Mend_before_search_key(key);
     return key;
 }
 
@@ -534,7 +468,7 @@ static int Key_for_readline(const Key_decoded &key, int first, const unsigned ch
     case KEY_INTERRUPT:
         return Ctrl_c_key(true);
     case KEY_END:
-        Before_key(EOF);
+        Mend_before_search_key(EOF);
         return EOF;
     case KEY_BYTE:
         // A search reads characters, and a NUL is none: readline 8.2 takes
@@ -544,7 +478,7 @@ static int Key_for_readline(const Key_decoded &key, int first, const unsigned ch
         if (first == 0 && Readline_in_a_search()) {
             return -1;
         }
-        Before_key(first);
+        Mend_before_search_key(first);
         return first;
     case KEY_CHARACTER:
         return Hand_over(bytes, key.used);
