@@ -81,9 +81,10 @@ int main(int argc, char *argv[]) {
     if (answered >= 0) {
         return answered;
     }
-    // What goes through stdio (the line editor's drawing) has a buffer of
-    // the program's own, which the console flushes before every wait; all
-    // else is the output module's.
+    // Everything the run writes goes through the output module's block, the
+    // line editor's drawing too; stdio keeps a buffer of the program's own
+    // for the command line's answers and for the editor where its stream into
+    // the block cannot be made, flushed before every wait.
     static char output_buffer[1 << 16];
     std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
 

@@ -107,16 +107,17 @@ static void Output_failed(Console *console, int error) {
     }
 }
 
-// Sends standard output, the program's own and, unless `stdio_later`,
-// what went through stdio (the command line's answers, the editor's);
-// returns why it failed at some point, or 0.
-static int Flush_output(bool stdio_later = false) {
-    const int error = Send_output();
+// Sends standard output, the block and what went through stdio (the
+// command line's answers), unless `editor_sends`: the editor then sends it
+// all itself, with the prompt it draws, just before it waits for a key.
+// Returns why it failed at some point, or 0.
+static int Flush_output(bool editor_sends = false) {
+    const int error = editor_sends ? Output_error() : Send_output();
     if (error != 0) {
         return error;
     }
     errno = 0;
-    if ((!stdio_later && std::fflush(stdout) != 0) || std::ferror(stdout)) {
+    if ((!editor_sends && std::fflush(stdout) != 0) || std::ferror(stdout)) {
         return errno != 0 ? errno : EIO;
     }
     return 0;
@@ -174,8 +175,8 @@ int Console_refill(Console *console) {
         Tell(console->screen.receiver, EVENT_BEFORE_LINE, console->screen.prompt);
     }
     // About to wait for input: what was printed must be seen first. The
-    // editor sends what went through stdio itself, with the prompt it
-    // draws, just before it waits for a key.
+    // editor sends it itself, with the prompt it draws, just before it
+    // waits for a key.
     const int write_error = Flush_output(console->editing);
     if (write_error != 0) {
         Output_failed(console, write_error);

@@ -109,13 +109,8 @@ static bool Taken_elsewhere(const char *bytes, std::size_t size) {
     return false;
 }
 
-void Put_output(const char *bytes, std::size_t size) {
-    if (size == 0) {
-        return;
-    }
-    if (Taken_elsewhere(bytes, size)) {
-        return;
-    }
+// Copies what is put into the block, sent first where it lacks the room.
+static void Into_the_block(const char *bytes, std::size_t size) {
     if (size > BLOCK_SIZE - out.used || !Send_has_room(size)) {
         Send_output();
         if (size > BLOCK_SIZE) {
@@ -141,6 +136,19 @@ void Put_output(const char *bytes, std::size_t size) {
         last->iov_len += size;
     } else {
         out.pieces[out.count++] = iovec{at, size};
+    }
+}
+
+void Put_output(const char *bytes, std::size_t size) {
+    if (size == 0 || Taken_elsewhere(bytes, size)) {
+        return;
+    }
+    Into_the_block(bytes, size);
+}
+
+void Put_for_the_terminal(const char *bytes, std::size_t size) {
+    if (size > 0) {
+        Into_the_block(bytes, size);
     }
 }
 

@@ -131,7 +131,7 @@ namespace {
 
 // Where the writing stands: the attributes on, and the cursor, where known.
 struct Pen {
-    std::FILE *out;
+    const Byte_sink *out;
     std::size_t written;
     Look look;
     bool look_known;
@@ -146,7 +146,7 @@ struct Pen {
 
 // A pen for `grid` that writes to `out`, or with no `out` counts the bytes
 // it would write; nothing known yet of the terminal's cursor or attributes.
-static Pen Pen_for(const Grid *grid, std::FILE *out) {
+static Pen Pen_for(const Grid *grid, const Byte_sink *out) {
     return {out, 0, LOOK_PLAIN, false, -1, -1, grid->colours, grid->strings.move, grid->first_row};
 }
 
@@ -157,7 +157,7 @@ static void Pen_write(Pen *pen, const char *bytes) {
     }
     const std::size_t size = std::strlen(bytes);
     if (pen->out != nullptr) {
-        std::fwrite(bytes, 1, size, pen->out);
+        pen->out->put(pen->out->context, bytes, size);
     }
     pen->written += size;
 }
@@ -188,7 +188,7 @@ static void Move_to(Pen *pen, int row, int column) {
 static void Put_cell(Pen *pen, const Grid *grid, Cell cell) {
     Use_look(pen, cell.look);
     if (pen->out != nullptr) {
-        std::fputc(cell.character, pen->out);
+        pen->out->put(pen->out->context, &cell.character, 1);
     }
     ++pen->written;
     // After the last column the cursor waits to wrap: where it is then
@@ -459,7 +459,7 @@ bool Grid_changed(const Grid *grid, int first, int end) {
     return false;
 }
 
-std::size_t Write_changes(Grid *grid, int first, int end, std::FILE *out) {
+std::size_t Write_changes(Grid *grid, int first, int end, const Byte_sink *out) {
     Pen pen = Pen_for(grid, out);
     if (end > grid->rows) {
         end = grid->rows;

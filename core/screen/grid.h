@@ -8,9 +8,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 #include "looks.h"
+
+// Where a grid's writes go: `put(context, bytes, size)`, in order. A grid
+// needs no terminal: the screen's sink is standard output's block, a test's
+// a string.
+struct Byte_sink {
+    void (*put)(void *context, const char *bytes, std::size_t size);
+    void *context;
+};
 
 struct Cell {
     char character; // printable ASCII
@@ -89,4 +96,4 @@ bool Grid_changed(const Grid *grid, int first, int end);
 // region of their own (the kept region put back after); then for a known
 // row, the runs of cells that changed; for an unknown one, the row whole.
 // Leaves the attributes reset. Returns the bytes written.
-std::size_t Write_changes(Grid *grid, int first, int end, std::FILE *out);
+std::size_t Write_changes(Grid *grid, int first, int end, const Byte_sink *out);

@@ -38,6 +38,20 @@ static const char SHORT_PROMPT[] = "> ";
 
 // ---- The terminal's strings ----
 
+// Puts `text` for the terminal, nothing where it is null.
+static void To_terminal(const char *text) {
+    if (text != nullptr) {
+        Put_for_the_terminal(text, std::strlen(text));
+    }
+}
+
+static void Into_the_output(void *, const char *bytes, std::size_t size) {
+    Put_for_the_terminal(bytes, size);
+}
+
+// The grid writes into standard output's block, with the rest of a paint.
+static const Byte_sink TERMINAL = {Into_the_output, nullptr};
+
 // Copies the terminal's string for `capability` into `out`, without its
 // padding ($<...>), which only a terminal too slow for escapes needs.
 // Returns false when the terminal has none, or it does not fit.
@@ -85,14 +99,14 @@ static const char *Delete_lines(int count) {
 // Writes the scroll region from the 0-based row `first` to `last` of the window.
 static void Put_region(int first, int last) {
     if (const char *region = Region(first, last); region != nullptr) {
-        std::fputs(region, stdout);
+        To_terminal(region);
     }
 }
 
 // Moves the cursor to the 0-based `row` and `column` of the window.
 static void Move_cursor(int row, int column) {
     if (const char *move = Cursor_move(row, column); move != nullptr) {
-        std::fputs(move, stdout);
+        To_terminal(move);
     }
 }
 
@@ -115,8 +129,8 @@ static void Enter(Screen *screen) {
         screen->entered = false;
     }
     if (!screen->entered) {
-        std::fputs(screen->strings.enter, stdout);
-        std::fputs(screen->strings.mouse_on, stdout);
+        To_terminal(screen->strings.enter);
+        To_terminal(screen->strings.mouse_on);
         screen->entered = true;
         screen->painted = false;
     }
@@ -171,14 +185,14 @@ static bool Fit_window(Screen *screen) {
 // to draw the prompt and the line on.
 static void Hand_over_the_line(const Screen *screen) {
     Move_cursor(screen->grid.first_row + screen->grid.rows - 1, 0);
-    std::fputs(screen->grid.strings.clear_line, stdout);
+    To_terminal(screen->grid.strings.clear_line);
 }
 
 // Paints the window whole: cleared, the scroll region set for the line, and
 // every row written; the cursor is left at the start of the line's row.
 static void Paint_whole(Screen *screen) {
     Fit_window(screen);
-    std::fputs(screen->strings.clear, stdout);
+    To_terminal(screen->strings.clear);
     const int rows = screen->grid.rows;
     screen->grid.region_kept = rows >= 2;
     if (rows >= 2) {
@@ -189,7 +203,7 @@ static void Paint_whole(Screen *screen) {
     Note_the_way_out(screen);
     Grid_cleared(&screen->grid);
     Draw_scene(&screen->scene, &screen->grid);
-    Write_changes(&screen->grid, 0, rows - 1, stdout);
+    Write_changes(&screen->grid, 0, rows - 1, &TERMINAL);
     Hand_over_the_line(screen);
     screen->painted = true;
 }
@@ -207,7 +221,7 @@ static void Paint_for_a_line(Screen *screen, bool resized) {
     // readline's line break at the end of the last line scrolled it here.
     Forget_row(&screen->grid, rows - 2);
     Draw_scene(&screen->scene, &screen->grid);
-    Write_changes(&screen->grid, 0, rows - 1, stdout);
+    Write_changes(&screen->grid, 0, rows - 1, &TERMINAL);
     Hand_over_the_line(screen);
 }
 
@@ -221,9 +235,9 @@ static void Paint_in_place(Screen *screen) {
     if (!Grid_changed(&screen->grid, 0, screen->grid.rows - 1)) {
         return;
     }
-    std::fputs(screen->strings.save, stdout);
-    Write_changes(&screen->grid, 0, screen->grid.rows - 1, stdout);
-    std::fputs(screen->strings.restore, stdout);
+    To_terminal(screen->strings.save);
+    Write_changes(&screen->grid, 0, screen->grid.rows - 1, &TERMINAL);
+    To_terminal(screen->strings.restore);
 }
 
 // ---- What the program and the editor hand the screen ----
@@ -316,8 +330,8 @@ static void On_editor_show(Screen *screen, const char *text) {
 // Clears the line's row for readline to draw the line on anew. readline's
 // cursor is on that row, which is all its own.
 static void Clear_the_line_row(const Screen *screen) {
-    std::fputs("\r", stdout);
-    std::fputs(screen->grid.strings.clear_line, stdout);
+    To_terminal("\r");
+    To_terminal(screen->grid.strings.clear_line);
 }
 
 // Colours the line that readline has just drawn after the short prompt, on
@@ -391,7 +405,7 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
             continue;
         }
         if (!saved) {
-            std::fputs(screen->strings.save, stdout);
+            To_terminal(screen->strings.save);
             saved = true;
         }
         std::size_t end = at + 1;
@@ -400,13 +414,13 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
         }
         Move_cursor(screen->grid.first_row + screen->grid.rows - 1,
                     static_cast<int>(sizeof SHORT_PROMPT - 1 + at));
-        std::fputs(Look_attributes(wanted[at]), stdout);
-        std::fwrite(text + at, 1, end - at, stdout);
+        To_terminal(Look_attributes(wanted[at]));
+        Put_for_the_terminal(text + at, end - at);
         at = end;
     }
     if (saved) {
-        std::fputs(Look_attributes(LOOK_PLAIN), stdout);
-        std::fputs(screen->strings.restore, stdout);
+        To_terminal(Look_attributes(LOOK_PLAIN));
+        To_terminal(screen->strings.restore);
     }
     std::memcpy(typed.text, text, size);
     std::memcpy(typed.looks, wanted, size * sizeof(Look));
@@ -574,18 +588,18 @@ void Close_screen(Screen *screen) {
     }
     Set_line_screen(nullptr);
     if (screen->entered && !Line_screen_given_back()) {
-        std::fputs("\033[0m", stdout);
+        To_terminal("\033[0m");
         if (screen->grid.rows > 0) {
             Put_region(0, screen->grid.first_row + screen->grid.rows - 1);
         }
-        std::fputs(screen->strings.mouse_off, stdout);
-        std::fputs(screen->strings.leave, stdout);
+        To_terminal(screen->strings.mouse_off);
+        To_terminal(screen->strings.leave);
     }
-    // What went through stdio leaves before the output's lines. Until it
-    // has left, a signal that ends the program still writes the way out:
-    // a write blocked by a slow terminal would otherwise leave it on the
-    // alternate screen. Written twice, the way out does no harm.
-    std::fflush(stdout);
+    // The way out leaves before the output's lines. Until it has left, a
+    // signal that ends the program still writes the way out: a write
+    // blocked by a slow terminal would otherwise leave it on the alternate
+    // screen. Written twice, the way out does no harm.
+    Send_output();
     Set_line_screen_exit(nullptr, 0);
     Set_output_receiver(nullptr);
     // The last world and what its turn said, as the lines would show them.

@@ -303,7 +303,6 @@ static int Delete_or_list(int count, int key) {
 static int Clear_and_draw_again(int count, int key) {
     const Event_receiver *screen = editor.screen.hooks;
     if (screen != nullptr) {
-        std::fflush(rl_outstream);
         Tell(screen, EVENT_AGAIN);
         rl_on_new_line();
         rl_forced_update_display();
@@ -316,8 +315,6 @@ static int Clear_and_draw_again(int count, int key) {
     if (clear != nullptr) {
         std::fputs(clear, rl_outstream);
     }
-    // What draw_again prints does not go through readline's stream.
-    std::fflush(rl_outstream);
     editor.session.draw_again(editor.session.draw_context);
     rl_on_new_line();
     rl_forced_update_display();

@@ -38,9 +38,10 @@
 //   ahead between lines, one amid a paste, in a search or after a prefix
 //   key is read as nothing, and so is one cut short.
 // - What a key makes the terminal show leaves in one write, just before
-//   the key reader waits for the next key: readline's echo and the
-//   screen's paint alike go into standard output's buffer (on a screen,
-//   readline writes through a stream that does not flush), and the stops
+//   the key reader waits for the next key: readline's echo, the screen's
+//   paint and the program's texts alike go into standard output's block
+//   (readline writes through a stream into it that keeps nothing back),
+//   one way in the order written, and the stops
 //   are held from the key read until that write, so that no stop cuts a
 //   paint in two or leaves half of one for the shell's screen.
 // - readline 8.2 loses memory or crashes in some of its own commands (the
@@ -181,10 +182,10 @@ struct Editor {
     Ctrl_c_state ctrl_c;
     // How many holds of the stops are open (Hold_stops), and whether the
     // key reader holds one from a key read to its next wait; and the
-    // stream readline writes to on a screen, into standard output's buffer.
+    // stream readline writes to, into standard output's block.
     int stops_held;
     bool key_holds_stops;
-    FILE *screen_stream;
+    FILE *terminal_stream;
 };
 
 extern Editor editor;
@@ -228,6 +229,11 @@ void Show_under_the_line(const char *text);
 
 // A key that one of the program's commands reads, as readline's own read them.
 int Read_more_key();
+
+// Sends what waits for the terminal: standard output's block, where
+// readline writes too (and stdout's buffer, where readline's stream into
+// the block could not be made).
+void Send_to_the_terminal();
 
 // Before the key `key` is handed to readline in a non-incremental search:
 // frees the search's typing where the key gives the search up or runs it,

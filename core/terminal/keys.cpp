@@ -5,6 +5,7 @@
 ** search_mends.cpp mend what readline 8.2 leaves behind a search.
 */
 #include "editor.h"
+#include "output.h"
 #include "window.h"
 
 #include <cerrno>
@@ -126,7 +127,7 @@ void Let_the_keys_output_go() {
         editor.key_holds_stops = false;
         Let_stops_in(); // sends what is held
     } else {
-        std::fflush(stdout);
+        Send_to_the_terminal();
     }
 }
 
@@ -144,6 +145,9 @@ static short Wait_for_a_key() {
     // stops let in, or it fails.
     if (editor.keys.waited || !In_foreground()) {
         Let_the_keys_output_go();
+    }
+    if (Output_error() != 0) {
+        return POLLERR; // the key reader ends the input (Read_byte)
     }
     sigset_t taken = Taken_set();
     sigset_t before;
@@ -200,7 +204,9 @@ static int Signal_of_key(unsigned char key) {
 // failed, with its errno kept for the console. A line is edited with the
 // terminal's reads returning at once (VMIN 0): a key that another process
 // took while the program was stopped then leaves no read waiting, and what
-// came meanwhile (a continue, a resize) is acted on at once.
+// came meanwhile (a continue, a resize) is acted on at once. Once standard
+// output has failed, the input ends too: nothing typed could be seen, and the
+// console tells the failure.
 static int Read_byte() {
     if (editor.session.input_over) {
         return EOF;
@@ -208,6 +214,10 @@ static int Read_byte() {
     unsigned char key;
     for (;;) {
         const short events = Wait_for_a_key();
+        if (Output_error() != 0) {
+            editor.session.input_over = true;
+            return EOF;
+        }
         if (noted.interrupted != 0) {
             return INPUT_INTERRUPT;
         }

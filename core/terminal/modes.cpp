@@ -4,6 +4,7 @@
 ** terminal back before a signal ends or stops the program.
 */
 #include "editor.h"
+#include "output.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -141,6 +142,9 @@ static void Let_in(int first, int second) {
 // Ends the program as an interrupt at its default does, the terminal given
 // back first.
 void End_by_interrupt() {
+    // What the keys before made the terminal show (the hint on how to
+    // leave) is seen first.
+    Send_to_the_terminal();
     Give_terminal_back();
     Set_action(SIGINT, SIG_DFL);
     raise(SIGINT);
@@ -164,13 +168,20 @@ void Hold_stops() {
     }
 }
 
+void Send_to_the_terminal() {
+    Send_output();
+    if (editor.terminal_stream == nullptr) {
+        std::fflush(stdout);
+    }
+}
+
 // The last hold's end sends what was written meanwhile, then lets in a
 // stop that came.
 void Let_stops_in() {
     if (editor.stops_held == 0 || --editor.stops_held > 0) {
         return;
     }
-    std::fflush(stdout);
+    Send_to_the_terminal();
     const sigset_t stops = Stopping_set();
     sigprocmask(SIG_UNBLOCK, &stops, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "editor.h"
 
 #include "allocation.h"
+#include "output.h"
 #include "white_space.h"
 
 #include <cerrno>
@@ -24,6 +25,26 @@
 Editor editor;
 
 Noted noted;
+
+// What readline writes goes into standard output's block, after what the
+// program put before it, and leaves with it in the one write before the
+// next wait (see the rationale).
+static ssize_t Into_the_output(void *, const char *bytes, std::size_t size) {
+    Put_for_the_terminal(bytes, size);
+    return static_cast<ssize_t>(size);
+}
+
+// The stream readline writes to, unbuffered so that nothing of it waits
+// behind what the program puts next; without it, readline writes to stdout.
+static void Open_terminal_stream() {
+    if (editor.terminal_stream == nullptr) {
+        editor.terminal_stream = fopencookie(
+            nullptr, "w", cookie_io_functions_t{nullptr, Into_the_output, nullptr, nullptr});
+        if (editor.terminal_stream != nullptr) {
+            std::setvbuf(editor.terminal_stream, nullptr, _IONBF, 0);
+        }
+    }
+}
 
 bool Open_line_editor() {
     if (editor.session.open) {
@@ -51,7 +72,8 @@ bool Open_line_editor() {
     editor.session.utf8_text = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
     rl_readline_name = "rectworld";
     rl_instream = stdin;
-    rl_outstream = stdout;
+    Open_terminal_stream();
+    rl_outstream = editor.terminal_stream != nullptr ? editor.terminal_stream : stdout;
     // The program handles the signals and the window itself, and readline
     // touches neither the environment nor a history file.
     rl_catch_signals = 0;
@@ -98,9 +120,9 @@ void Close_line_editor() {
     Give_signals_back();
     tcsetattr(STDIN_FILENO, TCSANOW, &editor.modes.found);
     rl_outstream = stdout;
-    if (editor.screen_stream != nullptr) {
-        std::fclose(editor.screen_stream);
-        editor.screen_stream = nullptr;
+    if (editor.terminal_stream != nullptr) {
+        std::fclose(editor.terminal_stream);
+        editor.terminal_stream = nullptr;
     }
     editor.session.open = false;
 }
@@ -183,24 +205,9 @@ static void Redisplay_on_the_screen() {
     }
 }
 
-// On a screen, what readline writes goes into standard output's buffer,
-// and leaves with the screen's paint (see the rationale).
-static ssize_t Into_standard_output(void *, const char *bytes, std::size_t size) {
-    return static_cast<ssize_t>(std::fwrite(bytes, 1, size, stdout));
-}
-
 void Set_line_screen(const Event_receiver *screen) {
     editor.screen.hooks = screen;
     rl_redisplay_function = screen != nullptr ? Redisplay_on_the_screen : rl_redisplay;
-    if (screen != nullptr && editor.screen_stream == nullptr) {
-        editor.screen_stream = fopencookie(
-            nullptr, "w", cookie_io_functions_t{nullptr, Into_standard_output, nullptr, nullptr});
-        if (editor.screen_stream != nullptr) {
-            std::setvbuf(editor.screen_stream, nullptr, _IONBF, 0);
-        }
-    }
-    rl_outstream =
-        screen != nullptr && editor.screen_stream != nullptr ? editor.screen_stream : stdout;
     if (editor.session.open && screen != nullptr) {
         rl_variable_bind("horizontal-scroll-mode", "on");
     }

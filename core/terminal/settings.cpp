@@ -129,12 +129,11 @@ void Tell_once(bool *told, const char *text) {
     if (noted.editing_now != 0) {
         Show_under_the_line(text);
     } else {
-        // Before anything else the program prints, which goes out another
-        // way; a screen shows it again among its messages.
+        // Before anything else the program prints; a screen shows it again
+        // among its messages.
         editor.session.told_at_the_opening = text;
         std::fputs(text, rl_outstream);
         std::fputs("\n", rl_outstream);
-        std::fflush(rl_outstream);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "screen/grid.h"
 
 #include "ansi.h"
+#include "scene.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,8 @@ class Writer : public testing::Test {
 
     // What Write_changes sends for the whole window, and its count.
     std::string Written() {
-        char *bytes = nullptr;
-        std::size_t size = 0;
-        std::FILE *out = open_memstream(&bytes, &size);
-        const std::size_t counted = Write_changes(&grid, 0, grid.rows, out);
-        std::fclose(out);
-        std::string written(bytes, size);
-        std::free(bytes);
+        std::size_t counted = 0;
+        const std::string written = Written_changes(&grid, 0, grid.rows, &counted);
         EXPECT_EQ(counted, written.size());
         return written;
     }
@@ -127,14 +123,7 @@ class Moved_rows : public Writer {
 
     // What a paint writes: every row but the line's.
     std::string Painted() {
-        char *bytes = nullptr;
-        std::size_t size = 0;
-        std::FILE *out = open_memstream(&bytes, &size);
-        Write_changes(&grid, 0, grid.rows - 1, out);
-        std::fclose(out);
-        std::string written(bytes, size);
-        std::free(bytes);
-        return written;
+        return Written_changes(&grid, 0, grid.rows - 1);
     }
 
     // Row `row` of what was drawn, on `at`: its letter in the border's and

@@ -204,14 +204,7 @@ void Keep_region(Grid *grid, int rows) {
 
 // Writes the grid's changes, as a paint does (every row but the line's).
 std::string Paint(Grid *grid) {
-    char *bytes = nullptr;
-    std::size_t size = 0;
-    std::FILE *out = open_memstream(&bytes, &size);
-    Write_changes(grid, 0, grid->rows - 1, out);
-    std::fclose(out);
-    std::string written(bytes, size);
-    std::free(bytes);
-    return written;
+    return Written_changes(grid, 0, grid->rows - 1);
 }
 
 long Setting(const char *name, long otherwise) {

@@ -105,3 +105,17 @@ std::string Grid_looks(const Grid &grid, int row) {
     looks.erase(looks.find_last_not_of(' ') + 1);
     return looks;
 }
+
+static void Onto_the_string(void *context, const char *bytes, std::size_t size) {
+    static_cast<std::string *>(context)->append(bytes, size);
+}
+
+std::string Written_changes(Grid *grid, int first, int end, std::size_t *counted) {
+    std::string written;
+    const Byte_sink sink = {Onto_the_string, &written};
+    const std::size_t count = Write_changes(grid, first, end, &sink);
+    if (counted != nullptr) {
+        *counted = count;
+    }
+    return written;
+}

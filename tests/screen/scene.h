@@ -16,6 +16,10 @@ struct Test_scene {
     Grid grid{};
 };
 
+// What Write_changes writes for rows [first, end) of `grid`, as a string;
+// *counted, where given, the count it returns.
+std::string Written_changes(Grid *grid, int first, int end, std::size_t *counted = nullptr);
+
 // A scene of an empty world, with colours or not, and the prompt the program shows.
 void Open_test_scene(Test_scene *test, bool colours);
 

@@ -205,9 +205,11 @@ TEST(Pointing, AMotionWritesFewBytes) {
 // The writes of the program run under strace, from its trace file.
 std::size_t Writes_traced(const std::string &trace) {
     std::size_t writes = 0;
-    for (std::size_t at = trace.find("write(1,"); at != std::string::npos;
-         at = trace.find("write(1,", at + 1)) {
-        ++writes;
+    for (const char *call : {"write(1,", "writev(1,"}) {
+        for (std::size_t at = trace.find(call); at != std::string::npos;
+             at = trace.find(call, at + 1)) {
+            writes += at == 0 || trace[at - 1] == '\n' ? 1u : 0u;
+        }
     }
     return writes;
 }
@@ -223,7 +225,7 @@ TEST(Screen, EachKeyReportAndTurnIsOneWrite) {
     Work_folder work;
     const std::string trace = work.path + "/trace";
     Launch_options options = Screen_options({"NO_COLOR=1"}, 80, 24);
-    options.arguments = {"-e", "trace=write", "-o", trace, options.program};
+    options.arguments = {"-e", "trace=write,writev", "-o", trace, options.program};
     options.program = RECTWORLD_STRACE;
     Child child = Launch(options);
     ASSERT_TRUE(Read_until(child, Line_start(24) + "> ", 4 * PATIENCE));

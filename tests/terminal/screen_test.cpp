@@ -87,13 +87,34 @@ INSTANTIATE_TEST_SUITE_P(Each, WaysOffTheScreen,
                                          Way_out{"a_fault", "", SIGSEGV, "139", false}),
                          Row_name<Way_out>);
 
-// The bytes that `call`, a write's entry, writes, read from the tracee.
-std::string Written_by(const Tracee &tracee, const __ptrace_syscall_info &call) {
-    std::string bytes(call.entry.args[2], '\0');
+// `size` bytes at `at` in the tracee, or as many of them as can be read.
+std::string Tracee_bytes(const Tracee &tracee, std::uint64_t at, std::size_t size) {
+    std::string bytes(size, '\0');
     iovec mine{bytes.data(), bytes.size()};
-    iovec theirs{reinterpret_cast<void *>(call.entry.args[1]), bytes.size()};
+    iovec theirs{reinterpret_cast<void *>(at), bytes.size()};
     const ssize_t got = process_vm_readv(tracee.pid, &mine, 1, &theirs, 1, 0);
     bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
+
+// The bytes that `call`, the entry of a write or a writev, writes, read
+// from the tracee; none for any other call.
+std::string Written_by(const Tracee &tracee, const __ptrace_syscall_info &call) {
+    if (call.entry.nr == SYS_write) {
+        return Tracee_bytes(tracee, call.entry.args[1], call.entry.args[2]);
+    }
+    if (call.entry.nr != SYS_writev) {
+        return "";
+    }
+    const std::string pieces =
+        Tracee_bytes(tracee, call.entry.args[1], call.entry.args[2] * sizeof(iovec));
+    std::string bytes;
+    for (std::size_t at = 0; at + sizeof(iovec) <= pieces.size(); at += sizeof(iovec)) {
+        iovec piece;
+        std::memcpy(&piece, pieces.data() + at, sizeof piece);
+        bytes +=
+            Tracee_bytes(tracee, reinterpret_cast<std::uint64_t>(piece.iov_base), piece.iov_len);
+    }
     return bytes;
 }
 
@@ -118,7 +139,8 @@ TEST(Screen, ASigtermJustAfterTheScreenIsLeftWritesTheWayOutOnce) {
         if (call.op == PTRACE_SYSCALL_INFO_ENTRY && left) {
             kill(child.pid, SIGTERM);
             sent = true;
-        } else if (call.op == PTRACE_SYSCALL_INFO_ENTRY && call.entry.nr == SYS_write) {
+        } else if (call.op == PTRACE_SYSCALL_INFO_ENTRY &&
+                   (call.entry.nr == SYS_write || call.entry.nr == SYS_writev)) {
             left = Written_by(tracee, call).find("\033[?1049l") != std::string::npos;
         } else if (call.op == 0) {
             break;
