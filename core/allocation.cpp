@@ -6,23 +6,12 @@
 
 #include <cstdlib>
 
-// Failures counted for Failed_allocations; a size of 0 never fails.
-static long failures = 0;
-
 void *Allocate(std::size_t size) {
-    void *block = std::malloc(size);
-    failures += block == nullptr && size > 0 ? 1 : 0;
-    return block;
+    return std::malloc(size);
 }
 
 void *Reallocate(void *block, std::size_t size) {
-    void *grown = std::realloc(block, size);
-    failures += grown == nullptr && size > 0 ? 1 : 0;
-    return grown;
-}
-
-long Failed_allocations() {
-    return failures;
+    return std::realloc(block, size);
 }
 
 void Release(void *block) {

@@ -16,7 +16,3 @@ void *Reallocate(void *block, std::size_t size);
 
 // Gives back a block from Allocate or Reallocate; null is ignored.
 void Release(void *block);
-
-// Returns how many allocations have failed in the run so far, so that a
-// caller can tell that something it called could not get memory.
-long Failed_allocations();

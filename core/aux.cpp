@@ -71,7 +71,7 @@ int Collision_warning(const Rect *world, const Rect *rect) {
     // program does when memory runs out.
     Coordinate *below = New_probe(rect, 0, -1);
     if (below == nullptr) {
-        Say(REFUSAL_MESSAGE, "Error, insuficient memory (coordinate collision_warning)");
+        Say(MEMORY_MESSAGE, "Error, insuficient memory (coordinate collision_warning)");
         return 0;
     }
     int count = 0;
@@ -99,12 +99,12 @@ int Collision_detection(const Rect *world, const Rect *rect) {
     }
     Coordinate *right = on_the_right ? New_probe(rect, 1, 0) : nullptr;
     if (on_the_right && right == nullptr) {
-        Say(REFUSAL_MESSAGE, "Error, insuficient memory (collision_dection1)");
+        Say(MEMORY_MESSAGE, "Error, insuficient memory (collision_dection1)");
         return 0;
     }
     Coordinate *left = on_the_left ? New_probe(rect, -1, 0) : nullptr;
     if (on_the_left && left == nullptr) {
-        Say(REFUSAL_MESSAGE, "Error, insuficient memory (collision_dection2)");
+        Say(MEMORY_MESSAGE, "Error, insuficient memory (collision_dection2)");
         Release(right);
         return 0;
     }
@@ -242,7 +242,7 @@ int Get_str_input(Console *input, Line_buffer *line) {
             continue;
         }
         if (length + 1 == line->capacity && !Grow_line_buffer(line)) {
-            Say(REFUSAL_MESSAGE, "\nError, insuficient memory (command line)\n");
+            Say(MEMORY_MESSAGE, "\nError, insuficient memory (command line)\n");
             keep = false;
             cut_short = true;
             length = 0;

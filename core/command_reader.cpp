@@ -10,7 +10,6 @@
 #include "console.h"
 #include "line_reading.h"
 #include "messages.h"
-#include "output.h"
 
 #include <cassert>
 #include <cstdint>
@@ -25,7 +24,7 @@ static int Say_refusal(Refusal refusal) {
     }
     const std::string_view message = Refusal_message(refusal);
     if (!message.empty()) {
-        Say(REFUSAL_MESSAGE, message);
+        Say(refusal == REFUSED_NO_MEMORY ? MEMORY_MESSAGE : REFUSAL_MESSAGE, message);
     }
     if (refusal == REFUSED_UNKNOWN_WORD) {
         Print_commands();
@@ -194,7 +193,7 @@ int Read_commands(Console *input, Coordinate *command) {
             break;
         }
         if (word != nullptr && word->kind == COMMAND_HELP) {
-            Put_text("\nList of commands:\n");
+            Say(HELP_MESSAGE, "\nList of commands:\n");
             Print_commands();
             continue;
         }

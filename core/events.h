@@ -10,13 +10,13 @@
 #include <cstdint>
 
 enum Event_kind : std::uint8_t {
-    EVENT_SAID,        // the program printed the `size` bytes at `text` (a turn's messages)
     EVENT_BEFORE_LINE, // a line is about to be read: `text` is the prompt, whole
     EVENT_LINE_READ,   // the line read: `size` bytes at `text`, without its line break
     EVENT_LINE_SHOWN,  // the editor drew the line: `size` bytes at `text` (null in a search),
                        // after a prompt of its own where `number` is 1
     EVENT_KEY,         // a key came: what showed until the next key goes
-    EVENT_HINT,        // the editor's hint or list, `text`, until the next key
+    EVENT_HINT,        // the editor's hint or list, `text`, until the next key; dim where
+                       // `number` is 1
     EVENT_PAGE,        // PgUp (`number` 1) or PgDn (-1)
     EVENT_AGAIN,       // Ctrl-L: everything anew
     EVENT_RESIZED,     // the window changed its size

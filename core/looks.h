@@ -81,15 +81,3 @@ static_assert(Looks_agree(), "every look's sequences are made of its parameters"
 inline const char *Look_attributes(Look look) {
     return LOOKS[look].after_reset;
 }
-
-// The look that the SGR parameters `parameters` give the text after them,
-// as the program's messages and hints write them: a refusal's, a
-// warning's or a hint's; any other is plain.
-inline Look Look_of_parameters(std::string_view parameters) {
-    for (const Look look : {LOOK_REFUSAL, LOOK_WARNING, LOOK_DIM}) {
-        if (parameters == LOOKS[look].parameters) {
-            return look;
-        }
-    }
-    return LOOK_PLAIN;
-}

@@ -13,23 +13,39 @@
 #include <cstdio>
 #include <cstring>
 
-// Each kind's look, which the screen reads back from what is printed.
-static const Look KIND_LOOKS[] = {LOOK_REFUSAL, LOOK_WARNING};
+// Each kind's look where it is printed in colour; the help is never coloured.
+static const Look KIND_LOOKS[MESSAGE_KINDS] = {LOOK_REFUSAL, LOOK_WARNING, LOOK_PLAIN,
+                                               LOOK_REFUSAL};
+
+Look Message_look(Message_kind kind) {
+    return KIND_LOOKS[kind];
+}
 
 static struct {
     bool colours;
     bool wrap_help;
+    const Said_receiver *receiver;
 } style;
+
+bool Messages_coloured() {
+    return style.colours;
+}
 
 void Set_message_style(bool colours, bool wrap_help) {
     style.colours = colours;
     style.wrap_help = wrap_help;
 }
 
-// Says `text` as Say does; `lasts` tells whether it lasts until it is sent,
+const Said_receiver *Set_said_receiver(const Said_receiver *receiver) {
+    const Said_receiver *before = style.receiver;
+    style.receiver = receiver;
+    return before;
+}
+
+// Prints `text` of `kind`; `lasts` tells whether it lasts until it is sent,
 // so that it need not be copied.
-static void Say_text(Message_kind kind, std::string_view text, bool lasts) {
-    if (!style.colours) {
+static void Print_text(Message_kind kind, std::string_view text, bool lasts) {
+    if (!style.colours || kind == HELP_MESSAGE) {
         if (lasts) {
             Put_kept(text.data(), text.size());
         } else {
@@ -50,39 +66,54 @@ static void Say_text(Message_kind kind, std::string_view text, bool lasts) {
     Put_output(text.data() + end, text.size() - end);
 }
 
+// Hands `said` to the receiver, or prints its text.
+static void Tell_or_print(const Said &said, bool lasts) {
+    if (style.receiver != nullptr) {
+        style.receiver->take(style.receiver->context, said);
+        return;
+    }
+    Print_text(said.kind, said.text, lasts);
+}
+
 void Say(Message_kind kind, std::string_view text) {
-    Say_text(kind, text, true);
+    Tell_or_print(Said{kind, text, text, {}, 0, false}, true);
 }
 
-// The id that a trial's creation has not drawn yet, shown as '?', or -1.
-static int id_not_drawn = -1;
-
-void Set_id_not_drawn(int id) {
-    id_not_drawn = id;
-}
-
-// Says `text` with each '#' replaced by the next of `numbers`; where they
-// are ids, the one not drawn yet as '?'.
-static void Say_with_numbers(Message_kind kind, std::string_view text,
-                             std::initializer_list<int> numbers, bool ids) {
+std::size_t Said_text(const Said &said, int unknown_id, char *out, std::size_t size) {
     // Made by hand: snprintf cost more than all the rest of a warning.
-    char said[160];
-    char *out = said;
-    for (const int number : numbers) {
+    char *at = out;
+    char *const end = out + size;
+    std::string_view text = said.form;
+    for (int n = 0; n < said.number_count; ++n) {
         const std::size_t mark = text.find('#');
-        if (mark == std::string_view::npos) {
+        if (mark == std::string_view::npos || mark > static_cast<std::size_t>(end - at)) {
             break;
         }
-        out = std::copy_n(text.data(), mark, out);
-        if (ids && number == id_not_drawn) {
-            *out++ = '?';
+        at = std::copy_n(text.data(), mark, at);
+        if (said.ids && said.numbers[n] == unknown_id && at < end) {
+            *at++ = '?';
         } else {
-            out = std::to_chars(out, said + sizeof said, number).ptr;
+            at = std::to_chars(at, end, said.numbers[n]).ptr;
         }
         text.remove_prefix(mark + 1);
     }
-    out = std::copy(text.begin(), text.end(), out);
-    Say_text(kind, std::string_view(said, static_cast<std::size_t>(out - said)), false);
+    const std::size_t rest = std::min(text.size(), static_cast<std::size_t>(end - at));
+    at = std::copy_n(text.data(), rest, at);
+    return static_cast<std::size_t>(at - out);
+}
+
+// Says `text` with each '#' replaced by the next of `numbers`.
+static void Say_with_numbers(Message_kind kind, std::string_view text,
+                             std::initializer_list<int> numbers, bool ids) {
+    Said said{kind, {}, text, {}, 0, ids};
+    for (const int number : numbers) {
+        if (said.number_count < MOST_SAID_NUMBERS) {
+            said.numbers[said.number_count++] = number;
+        }
+    }
+    char words[160];
+    said.text = std::string_view(words, Said_text(said, -1, words, sizeof words));
+    Tell_or_print(said, false);
 }
 
 void Say_numbers(Message_kind kind, std::string_view text, std::initializer_list<int> numbers) {
@@ -93,52 +124,137 @@ void Say_ids(Message_kind kind, std::string_view text, std::initializer_list<int
     Say_with_numbers(kind, text, ids, true);
 }
 
-// Prints the line [line, end) broken at spaces into pieces of at most
-// `columns`, those after the first indented by `indent`; a word longer than
-// a piece is broken where the piece ends.
-static void Put_wrapped(const char *line, const char *end, int columns, int indent) {
-    int room = columns;
-    while (end - line > room) {
-        const char *cut = line + room;
-        while (cut > line && *cut != ' ') {
-            --cut;
-        }
-        const bool at_space = cut > line;
-        if (!at_space) {
-            cut = line + room;
-        }
-        Put_output(line, static_cast<std::size_t>(cut - line));
-        Put_output("\n", 1);
-        for (int space = 0; space < indent; ++space) {
-            Put_output(" ", 1);
-        }
-        line = at_space ? cut + 1 : cut;
-        room = columns - indent;
+// Where the piece of at most `room` characters that begins the line
+// [line, end) ends: at its last space, or, for a word longer than the room,
+// where the room ends. *next is where the next piece begins.
+static const char *Piece_end(const char *line, const char *end, int room, const char **next) {
+    if (end - line <= room) {
+        *next = end;
+        return end;
     }
-    Put_output(line, static_cast<std::size_t>(end - line));
+    const char *cut = line + room;
+    while (cut > line && *cut != ' ') {
+        --cut;
+    }
+    if (cut > line) {
+        *next = cut + 1;
+        return cut;
+    }
+    *next = line + room;
+    return line + room;
 }
 
-void Say_help(const char *text) {
-    Say_help_in(text, style.wrap_help ? Output_window_columns() : 0);
-}
+// Continued lines are indented under the text after a command's "-> ".
+static constexpr int HELP_INDENT = 3;
 
-void Say_help_in(const char *text, int columns) {
-    // Too narrow to indent anything sensibly: left as the terminal wraps it.
-    if (columns < 20) {
-        Put_kept(text, std::strlen(text));
-        return;
-    }
-    for (const char *line = text; *line != '\0';) {
-        const char *end = std::strchr(line, '\n');
+// Too narrow to indent anything sensibly: left as the terminal wraps it.
+static constexpr int NARROWEST_WRAP = 20;
+
+void Wrap_help(const char *text, int columns, void (*line)(void *context, std::string_view piece),
+               void *context) {
+    char piece[512];
+    for (const char *start = text; *start != '\0';) {
+        const char *end = std::strchr(start, '\n');
         if (end == nullptr) {
-            end = line + std::strlen(line);
+            end = start + std::strlen(start);
         }
-        // Continued lines are indented under the text after a command's "-> ".
-        Put_wrapped(line, end, columns, 3);
+        if (columns < NARROWEST_WRAP) {
+            line(context, std::string_view(start, static_cast<std::size_t>(end - start)));
+        } else {
+            int indent = 0;
+            for (const char *at = start;;) {
+                const char *next = nullptr;
+                const char *cut = Piece_end(at, end, columns - indent, &next);
+                const auto size = static_cast<std::size_t>(cut - at);
+                const std::size_t kept = std::min(size, sizeof piece - HELP_INDENT);
+                std::memset(piece, ' ', static_cast<std::size_t>(indent));
+                std::memcpy(piece + indent, at, kept);
+                line(context, std::string_view(piece, static_cast<std::size_t>(indent) + kept));
+                indent = HELP_INDENT;
+                at = next;
+                if (at >= end) {
+                    break;
+                }
+            }
+        }
         if (*end == '\0') {
             break;
         }
+        start = end + 1;
+    }
+}
+
+int Help_columns() {
+    return style.wrap_help ? Output_window_columns() : 0;
+}
+
+void Say_help(const char *text) {
+    if (style.receiver != nullptr) {
+        const std::string_view words = text;
+        style.receiver->take(style.receiver->context,
+                             Said{HELP_MESSAGE, words, words, {}, 0, false});
+        return;
+    }
+    Say_help_in(text, Help_columns());
+}
+
+// Prints a line of the wrapped help, after a line break unless it is the first.
+static void Print_help_line(void *context, std::string_view piece) {
+    bool *first = static_cast<bool *>(context);
+    if (!*first) {
         Put_output("\n", 1);
-        line = end + 1;
+    }
+    *first = false;
+    Put_output(piece.data(), piece.size());
+}
+
+// Prints the help `text` wrapped at `columns`; `lasts` as for Print_text.
+static void Print_help(const char *text, int columns, bool lasts) {
+    if (columns < NARROWEST_WRAP) {
+        Print_text(HELP_MESSAGE, text, lasts);
+        return;
+    }
+    bool first = true;
+    Wrap_help(text, columns, Print_help_line, &first);
+    // Wrap_help leaves out the line break that ends the text.
+    const std::size_t size = std::strlen(text);
+    if (size > 0 && text[size - 1] == '\n') {
+        Put_output("\n", 1);
+    }
+}
+
+void Say_help_in(const char *text, int columns) {
+    Print_help(text, columns, true);
+}
+
+void Keep_said(Said_kept *kept, Message_kind kind, std::string_view text) {
+    if (kept->count >= SAID_KEPT_MOST || kept->size >= sizeof kept->bytes) {
+        return;
+    }
+    const std::size_t size = std::min(text.size(), sizeof kept->bytes - kept->size - 1);
+    auto &item = kept->items[kept->count++];
+    item.kind = kind;
+    item.start = static_cast<std::uint16_t>(kept->size);
+    item.size = static_cast<std::uint16_t>(size);
+    std::memcpy(kept->bytes + kept->size, text.data(), size);
+    kept->bytes[kept->size + size] = '\0';
+    kept->size += size + 1;
+}
+
+std::string_view Kept_text(const Said_kept &kept, int at) {
+    return std::string_view(kept.bytes + kept.items[at].start, kept.items[at].size);
+}
+
+void Say_kept(const Said_kept &kept) {
+    for (int at = 0; at < kept.count; ++at) {
+        const Message_kind kind = kept.items[at].kind;
+        const std::string_view text = Kept_text(kept, at);
+        if (style.receiver != nullptr) {
+            style.receiver->take(style.receiver->context, Said{kind, text, text, {}, 0, false});
+        } else if (kind == HELP_MESSAGE) {
+            Print_help(text.data(), Help_columns(), false);
+        } else {
+            Print_text(kind, text, false);
+        }
     }
 }

@@ -34,9 +34,6 @@ static struct {
     int count;           // pieces waiting to be sent
     std::uint64_t sends; // sends done; a kept piece's ticket is the send that carries it
     int error;           // errno of the first write that failed, else 0
-    // Where what is put goes instead, when something takes it.
-    const Event_receiver *receiver; // a screen that takes what is put, or null
-    Output_held *held;              // a trial holding back what is put, or null
 } out;
 
 // Writes `count` pieces whole, again after an interrupted or partial write.
@@ -92,23 +89,6 @@ static bool Send_has_room(std::size_t size) {
     return out.waiting + size <= out.send_size;
 }
 
-// Hands what is put to a hold or a receiver, if there is one; returns
-// whether one took it.
-static bool Taken_elsewhere(const char *bytes, std::size_t size) {
-    if (out.held != nullptr) {
-        Output_held &held = *out.held;
-        const std::size_t taken = size < held.room - held.size ? size : held.room - held.size;
-        std::memcpy(held.bytes + held.size, bytes, taken);
-        held.size += taken;
-        return true;
-    }
-    if (out.receiver != nullptr) {
-        Tell(out.receiver, EVENT_SAID, bytes, size);
-        return true;
-    }
-    return false;
-}
-
 // Copies what is put into the block, sent first where it lacks the room.
 static void Into_the_block(const char *bytes, std::size_t size) {
     if (size > BLOCK_SIZE - out.used || !Send_has_room(size)) {
@@ -140,16 +120,13 @@ static void Into_the_block(const char *bytes, std::size_t size) {
 }
 
 void Put_output(const char *bytes, std::size_t size) {
-    if (size == 0 || Taken_elsewhere(bytes, size)) {
-        return;
-    }
-    Into_the_block(bytes, size);
-}
-
-void Put_for_the_terminal(const char *bytes, std::size_t size) {
     if (size > 0) {
         Into_the_block(bytes, size);
     }
+}
+
+void Put_for_the_terminal(const char *bytes, std::size_t size) {
+    Put_output(bytes, size);
 }
 
 void Put_text(const char *text) {
@@ -157,10 +134,6 @@ void Put_text(const char *text) {
 }
 
 std::uint64_t Put_kept(const char *bytes, std::size_t size) {
-    if (Taken_elsewhere(bytes, size)) {
-        // Taken at once: its bytes are free again as soon as this returns.
-        return out.sends;
-    }
     if (out.count == MOST_PIECES || !Send_has_room(size)) {
         Send_output();
     }
@@ -175,19 +148,4 @@ bool Output_sent(std::uint64_t ticket) {
 
 int Output_error() {
     return out.error;
-}
-
-void Set_output_receiver(const Event_receiver *receiver) {
-    if (out.receiver == nullptr) {
-        Send_output();
-    }
-    out.receiver = receiver;
-}
-
-void Hold_output(Output_held *held) {
-    out.held = held;
-}
-
-void Stop_holding_output() {
-    out.held = nullptr;
 }

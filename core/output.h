@@ -8,8 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "events.h"
-
 // Puts `size` bytes at `bytes` after all that was put before; they are
 // copied, so the caller may change them at once.
 void Put_output(const char *bytes, std::size_t size);
@@ -18,9 +16,8 @@ void Put_output(const char *bytes, std::size_t size);
 void Put_text(const char *text);
 
 // Puts `size` bytes at `bytes` for the terminal itself (a screen's paint, the
-// line editor's drawing) after all that was put before: into the block
-// whoever takes or holds the program's texts, so that all of it leaves in
-// order, in the one write before the next wait.
+// line editor's drawing) after all that was put before, as Put_output does,
+// so that all of it leaves in order, in the one write before the next wait.
 void Put_for_the_terminal(const char *bytes, std::size_t size);
 
 // Puts `size` bytes at `bytes` without copying them. They must stay as they
@@ -36,25 +33,3 @@ int Send_output();
 
 // The errno of the first write to standard output that failed, else 0.
 int Output_error();
-
-// Makes what is put from now on go to `receiver` at once, as EVENT_SAID
-// events, instead of standard output: a screen lays out what a turn says.
-// Null: standard output again. Going from standard output to a receiver,
-// what waits to be sent is sent first. The receiver must last while it is
-// set.
-void Set_output_receiver(const Event_receiver *receiver);
-
-// What is held back instead of put: up to `room` bytes at `bytes`, of which
-// `size` are used; what does not fit is dropped.
-struct Output_held {
-    char *bytes;
-    std::size_t room;
-    std::size_t size;
-};
-
-// Holds back what is put from now on in `held` (which must last), until
-// Stop_holding_output: a trial of a turn says nothing. Holds do not nest.
-void Hold_output(Output_held *held);
-
-// Ends the hold; what is put goes where it went before.
-void Stop_holding_output();

@@ -14,7 +14,7 @@
 Rect *Add_rect(Rect *head, const Coordinate *command) {
     Rect *node = static_cast<Rect *>(Allocate(sizeof(Rect)));
     if (node == nullptr) {
-        Say(REFUSAL_MESSAGE, "\nError memory allocation, rectangle\n");
+        Say(MEMORY_MESSAGE, "\nError memory allocation, rectangle\n");
         return head;
     }
     node->x = command->x;
@@ -62,7 +62,7 @@ Coordinate *New_command_record() {
     // program with this message and status 1, which is part of what it does.
     Coordinate *record = static_cast<Coordinate *>(Allocate(sizeof(Coordinate)));
     if (record == nullptr) {
-        Say(REFUSAL_MESSAGE, "Error, insuficient memory (coordinate)");
+        Say(MEMORY_MESSAGE, "Error, insuficient memory (coordinate)");
         return nullptr;
     }
     *record = Coordinate{};

@@ -1,26 +1,36 @@
 /*
 ** The trial: the line read as the reader reads it (line_reading), an
-** accepted command played by Play_command on a copy of the list, with the
-** output holding back what the world says.
+** accepted command played by Play_command on a copy of the list, what the
+** world says taken as records rather than printed.
 */
 #include "trial.h"
 
-#include "allocation.h"
 #include "aux.h"
 #include "commands.h"
 #include "draw_rectangle.h"
 #include "messages.h"
-#include "output.h"
 #include "save_rectangle_coordinates.h"
 
 #include <cstring>
 
-// Keeps what the reader would say of a refused line, as the turn says it.
-static void Keep_trial_said(Trial *trial, const char *bytes, std::size_t size) {
-    const std::size_t room = sizeof trial->said - trial->said_size;
-    const std::size_t taken = size < room ? size : room;
-    std::memcpy(trial->said + trial->said_size, bytes, taken);
-    trial->said_size += taken;
+// What a trial hears of its turn: the trial, the id its creation draws (or
+// -1), and whether the turn lacked memory.
+struct Trial_hearing {
+    Trial *trial;
+    int new_id;
+    bool lacked_memory;
+};
+
+// Keeps a record of what the turn says, its ids as the preview draws them.
+static void Hear(void *context, const Said &said) {
+    auto *hearing = static_cast<Trial_hearing *>(context);
+    if (said.kind == MEMORY_MESSAGE) {
+        hearing->lacked_memory = true;
+    }
+    char words[160];
+    const std::size_t size = Said_text(said, hearing->new_id, words, sizeof words);
+    Keep_said(&hearing->trial->said, said.kind,
+              said.number_count > 0 ? std::string_view(words, size) : said.text);
 }
 
 // Plays the command on a copy of the world and keeps the world after it.
@@ -52,16 +62,17 @@ void Try_line(const char *line, std::size_t size, const Rect *head, Trial *trial
     trial->verdict = TRIAL_NOTHING;
     trial->command = Coordinate{};
     trial->count = 0;
-    trial->said_size = 0;
+    trial->said.size = 0;
+    trial->said.count = 0;
     Line_reading &reading = trial->reading;
     Read_line(line, size, &reading);
     trial->command = reading.coordinate;
     if (reading.verdict == LINE_BEGUN || reading.verdict == LINE_WRONG) {
         // What the reader prints: the refusal, and the help after an unknown word.
         const std::string_view message = Refusal_message(reading.refusal);
-        Keep_trial_said(trial, message.data(), message.size());
+        Keep_said(&trial->said, REFUSAL_MESSAGE, message);
         if (reading.refusal == REFUSED_UNKNOWN_WORD) {
-            Keep_trial_said(trial, Help_text(), std::strlen(Help_text()));
+            Keep_said(&trial->said, HELP_MESSAGE, Help_text());
         }
         trial->verdict = TRIAL_REFUSED;
         return;
@@ -70,26 +81,24 @@ void Try_line(const char *line, std::size_t size, const Rect *head, Trial *trial
         reading.command->action == '\0') {
         return; // a blank line, help, exit, or a line too long to read
     }
-    // The world's own refusals and warnings are held back as the turn says them.
-    const long failures_before = Failed_allocations();
-    Output_held held = {trial->said, sizeof trial->said, 0};
-    Hold_output(&held);
-    // A creation's id is drawn when the turn itself makes the rectangle: its
-    // warnings name it '?', as the preview draws it. The id the copy draws
-    // is the one Add_rect would draw now, from the clock and the ids held.
+    // What the world says is taken as records, in the words the turn would
+    // print. A creation's id is drawn when the turn itself makes the
+    // rectangle: its warnings name it '?', as the preview draws it. The id
+    // the copy draws is the one Add_rect would draw now, from the clock and
+    // the ids held.
     const bool creates =
         reading.coordinate.action == ACTION_CREATE && Rectangle_len(head) < MAX_RECTANGLES;
-    Set_id_not_drawn(creates ? Random_id(head) : -1);
+    Trial_hearing hearing{trial, creates ? Random_id(head) : -1, false};
+    const Said_receiver receiver{Hear, &hearing};
+    const Said_receiver *before = Set_said_receiver(&receiver);
     trial->verdict = TRIAL_PLAYED;
     Play_on_a_copy(head, trial);
-    Set_id_not_drawn(-1);
-    Stop_holding_output();
-    trial->said_size = held.size;
+    Set_said_receiver(before);
     // A trial that could not get memory shows nothing; the turn itself will
     // say what it lacked.
-    if (Failed_allocations() != failures_before) {
+    if (hearing.lacked_memory) {
         trial->verdict = TRIAL_NOTHING;
         trial->count = 0;
-        trial->said_size = 0;
+        trial->said.count = 0;
     }
 }

@@ -1,18 +1,17 @@
 /*
 ** A trial of a turn: what a line would do if it were run now, played by the
-** same code as the turn on a copy of the world, its output held back. It
-** prints nothing, changes no state of the real world, and reports no
-** failure of its own.
+** same code as the turn on a copy of the world, what it says taken as
+** records. It prints nothing, changes no state of the real world, and
+** reports no failure of its own.
 */
 #pragma once
 
 #include "line_reading.h"
+#include "messages.h"
 #include "rectworld.h"
 
 #include <cstddef>
 
-// The most bytes of what a trial's turn says that are kept.
-inline constexpr std::size_t TRIAL_SAID_SIZE = 2048;
 // The longest line a trial plays; a longer one is not tried.
 inline constexpr std::size_t TRIAL_LINE_SIZE = READ_LINE_SIZE;
 
@@ -31,9 +30,8 @@ struct Trial {
     Coordinate command;
     int count;
     Rect after[MAX_RECTANGLES];
-    // What the turn says, as it would print it, the picture left out.
-    char said[TRIAL_SAID_SIZE];
-    std::size_t said_size;
+    // What the turn says, as it would say it, the picture left out.
+    Said_kept said;
 };
 
 // Tries the `size` bytes of `line` (no line break) against the world of the

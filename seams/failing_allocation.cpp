@@ -49,11 +49,8 @@ static bool Next_fails(std::size_t size) {
            (fail_above > 0 && size > fail_above);
 }
 
-static long failures = 0;
-
 void *Allocate(std::size_t size) {
     if (Next_fails(size)) {
-        ++failures;
         return nullptr;
     }
     return std::malloc(size);
@@ -61,14 +58,9 @@ void *Allocate(std::size_t size) {
 
 void *Reallocate(void *block, std::size_t size) {
     if (Next_fails(size)) {
-        ++failures;
         return nullptr;
     }
     return std::realloc(block, size);
-}
-
-long Failed_allocations() {
-    return failures;
 }
 
 void Release(void *block) {

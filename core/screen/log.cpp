@@ -1,39 +1,23 @@
 /*
-** The messages of the turns: lines taken from what the program printed, each
-** character with its look, kept in a ring, wrapped at spaces to the window,
-** and put in the grid newest lowest.
+** The messages of the turns: lines taken from the records of what the program
+** said, each character with its look, kept in a ring, wrapped at spaces to
+** the window, and put in the grid newest lowest.
 */
 #include "log.h"
 
 #include <cstring>
-#include <string_view>
 
-// Adds the line [text, end) to `line` after what it holds, each character
-// in the look that the attributes before it give; other escapes and control
-// characters are dropped, a tab is a space.
-void Add_to_line(Screen_line *line, const char *text, const char *end, Look *look) {
-    while (text < end) {
-        const auto byte = static_cast<unsigned char>(*text);
-        if (byte == 0x1b && end - text > 1 && text[1] == '[') {
-            const char *parameters = text + 2;
-            const char *final = parameters;
-            while (final < end && (*final < 0x40 || *final > 0x7e)) {
-                ++final;
-            }
-            if (final < end && *final == 'm') {
-                *look = Look_of_parameters(
-                    std::string_view(parameters, static_cast<std::size_t>(final - parameters)));
-            }
-            text = final < end ? final + 1 : end;
-            continue;
-        }
-        ++text;
-        if (byte < 0x20 && byte != '\t') {
-            continue;
-        }
-        if (line->size < SCREEN_LINE_SIZE) {
-            line->text[line->size] = byte == '\t' ? ' ' : static_cast<char>(byte);
-            line->looks[line->size] = *look;
+void Add_text(Screen_line *line, std::string_view text, Look look) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool control = (byte < 0x20 && byte != '\t') || byte == 0x7f;
+        const char shown[2] = {control        ? '^'
+                               : byte == '\t' ? ' '
+                                              : c,
+                               static_cast<char>(byte ^ 0x40)};
+        for (int at = 0; at < (control ? 2 : 1) && line->size < SCREEN_LINE_SIZE; ++at) {
+            line->text[line->size] = shown[at];
+            line->looks[line->size] = look;
             ++line->size;
         }
     }
@@ -58,36 +42,55 @@ Screen_line *New_log_line(Screen_log *log) {
     return line;
 }
 
-void Log_turn(Screen_log *log, const Screen_line *command, const char *said, std::size_t size) {
-    int lines = 0;
+namespace {
+
+// A turn being logged: the log, its look for the record at hand, and how
+// many lines it has added.
+struct Turn_logged {
+    Screen_log *log;
+    Look look;
+    int lines;
+};
+
+} // namespace
+
+// Logs `piece`, one line of a record, unless it is blank.
+static void Log_piece(void *context, std::string_view piece) {
+    auto *turn = static_cast<Turn_logged *>(context);
+    if (piece.find_first_not_of(' ') == std::string_view::npos) {
+        return;
+    }
+    Screen_line taken;
+    taken.size = 0;
+    Add_text(&taken, piece, turn->look);
+    *New_log_line(turn->log) = taken;
+    ++turn->lines;
+}
+
+void Log_turn(Screen_log *log, const Screen_line *command, const Said_kept &said, bool colours,
+              int help_columns) {
+    Turn_logged turn{log, LOOK_PLAIN, 0};
     if (command != nullptr) {
         *New_log_line(log) = *command;
-        ++lines;
+        ++turn.lines;
     }
-    Look look = LOOK_PLAIN;
-    const char *text = said;
-    const char *end = said + size;
-    while (text < end) {
-        const char *line_end = static_cast<const char *>(
-            std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
-        if (line_end == nullptr) {
-            line_end = end;
+    for (int at = 0; at < said.count; ++at) {
+        const Message_kind kind = said.items[at].kind;
+        const std::string_view text = Kept_text(said, at);
+        turn.look = colours ? Message_look(kind) : LOOK_PLAIN;
+        if (kind == HELP_MESSAGE) {
+            Wrap_help(text.data(), help_columns, Log_piece, &turn);
+            continue;
         }
-        Screen_line taken;
-        taken.size = 0;
-        Add_to_line(&taken, text, line_end, &look);
-        bool blank = true;
-        for (int at = 0; at < taken.size; ++at) {
-            blank = blank && taken.text[at] == ' ';
+        for (std::size_t start = 0; start <= text.size();) {
+            std::size_t end = text.find('\n', start);
+            end = end == std::string_view::npos ? text.size() : end;
+            Log_piece(&turn, text.substr(start, end - start));
+            start = end + 1;
         }
-        if (!blank) {
-            *New_log_line(log) = taken;
-            ++lines;
-        }
-        text = line_end + 1;
     }
-    if (lines > 0) {
-        log->last_turn = lines < log->count ? lines : log->count;
+    if (turn.lines > 0) {
+        log->last_turn = turn.lines < log->count ? turn.lines : log->count;
     }
 }
 

@@ -1,12 +1,14 @@
 /*
-** The screen's messages: the lines of the turns, taken from what the
-** program printed (its colours read as looks), and where they go.
+** The screen's messages: the lines of the turns, taken from the records of
+** what the program said (their kinds as looks), and where they go.
 */
 #pragma once
 
 #include "grid.h"
+#include "messages.h"
 
 #include <cstddef>
+#include <string_view>
 
 // How many lines of messages are kept, the newest last.
 inline constexpr int SCREEN_LOG_LINES = 128;
@@ -29,12 +31,11 @@ struct Screen_log {
     int last_turn;
 };
 
-// Adds the text [text, end) to `line` after what it holds, each character
-// in the look that the attributes before it give (*look, which it updates:
-// bold red is a refusal's, bold yellow a warning's, dim a hint's); other
-// escapes and control characters are dropped, a tab is a space, and what
-// passes SCREEN_LINE_SIZE is cut.
-void Add_to_line(Screen_line *line, const char *text, const char *end, Look *look);
+// Adds `text` to `line` after what it holds, each character in `look`: a tab
+// as a space, another control character in the caret form readline shows it
+// in (Esc as ^[), so that nothing the line holds reaches the terminal as a
+// control; what passes SCREEN_LINE_SIZE is cut.
+void Add_text(Screen_line *line, std::string_view text, Look look);
 
 // Returns the line `back` lines before the newest (0: the newest), the log's.
 Screen_line *Log_back(Screen_log *log, int back);
@@ -43,10 +44,12 @@ Screen_line *Log_back(Screen_log *log, int back);
 // when the ring is full.
 Screen_line *New_log_line(Screen_log *log);
 
-// Adds a turn: `command` (the line typed, or null), then each line of the
-// `size` bytes at `said` that is not blank. They are the last turn's lines
-// unless there are none.
-void Log_turn(Screen_log *log, const Screen_line *command, const char *said, std::size_t size);
+// Adds a turn: `command` (the line typed, or null), then each line that is
+// not blank of each record `said` keeps, in its kind's look where `colours`
+// (else plain), the help wrapped at `help_columns` as it is printed (0: not
+// wrapped). They are the last turn's lines unless there are none.
+void Log_turn(Screen_log *log, const Screen_line *command, const Said_kept &said, bool colours,
+              int help_columns);
 
 // Returns how many rows `line` takes at `columns`, wrapped at spaces.
 int Line_rows(const Screen_line *line, int columns);

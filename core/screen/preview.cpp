@@ -57,7 +57,7 @@ static const Rect *Holding(const Rect *head, std::int32_t x, std::int32_t y) {
 
 // Adds `text` to the hint in `look`.
 static void Hint(Screen_line *hint, const char *text, Look look) {
-    Add_to_line(hint, text, text + std::strlen(text), &look);
+    Add_text(hint, text, look);
 }
 
 // What the line would do, in words of the screen's own: where a rectangle
@@ -199,7 +199,7 @@ static void Make_hint(Preview *state, const Rect *head) {
         return;
     }
     Screen_log said{};
-    Log_turn(&said, nullptr, trial.said, trial.said_size);
+    Log_turn(&said, nullptr, trial.said, Messages_coloured(), 0);
     const int lines = said.count;
     if (lines > 0) {
         hint = *Log_back(&said, lines - 1);

@@ -10,6 +10,7 @@
 
 #include "aux.h"
 #include "draw_rectangle.h"
+#include "messages.h"
 #include "output.h"
 #include "picture.h"
 #include "preview.h"
@@ -242,13 +243,10 @@ static void Paint_in_place(Screen *screen) {
 
 // ---- What the program and the editor hand the screen ----
 
-// What the turn says, kept up to the room there is.
-static void Keep_said(Screen *screen, const char *bytes, std::size_t size) {
-    Screen_said &said = screen->said;
-    const std::size_t room = sizeof said.bytes - said.size;
-    const std::size_t taken = size < room ? size : room;
-    std::memcpy(said.bytes + said.size, bytes, taken);
-    said.size += taken;
+// What the turn says, each record kept up to the room there is.
+static void Hear(void *context, const Said &said) {
+    Screen *screen = static_cast<Screen *>(context);
+    Keep_said(&screen->said, said.kind, said.text);
 }
 
 static void On_line_read(Screen *screen, const char *text, std::size_t size) {
@@ -257,24 +255,23 @@ static void On_line_read(Screen *screen, const char *text, std::size_t size) {
     }
     Screen_line &command = screen->command;
     command.size = 0;
-    Look look = LOOK_PLAIN;
-    Add_to_line(&command, SHORT_PROMPT, SHORT_PROMPT + sizeof SHORT_PROMPT - 1, &look);
-    Add_to_line(&command, text, text + size, &look);
+    Add_text(&command, SHORT_PROMPT, LOOK_PLAIN);
+    Add_text(&command, std::string_view(text, size), LOOK_PLAIN);
     screen->command_due = true;
 }
 
 static void Before_line(Screen *screen, const char *prompt) {
     screen->scene.prompt = prompt;
-    if (screen->command_due || screen->said.size > 0) {
-        Log_turn(&screen->scene.log, screen->command_due ? &screen->command : nullptr,
-                 screen->said.bytes, screen->said.size);
-        // What the turn said is printed as lines when the program ends.
+    if (screen->command_due || screen->said.count > 0) {
+        Log_turn(&screen->scene.log, screen->command_due ? &screen->command : nullptr, screen->said,
+                 Messages_coloured(), Help_columns());
+        // What the turn said is said again as lines when the program ends.
         if (screen->command_due) {
-            std::memcpy(screen->shown_said.bytes, screen->said.bytes, screen->said.size);
-            screen->shown_said.size = screen->said.size;
+            screen->shown_said = screen->said;
         }
         screen->command_due = false;
         screen->said.size = 0;
+        screen->said.count = 0;
     }
     // Only a turn changes the world: its matrix is made here, for every
     // paint until the next line.
@@ -317,10 +314,9 @@ static void On_editor_paint(Screen *screen, Event_kind event) {
     Paint_whole(screen);
 }
 
-static void On_editor_show(Screen *screen, const char *text) {
+static void On_editor_show(Screen *screen, const char *text, bool dim) {
     screen->scene.hint.size = 0;
-    Look look = LOOK_PLAIN;
-    Add_to_line(&screen->scene.hint, text, text + std::strlen(text), &look);
+    Add_text(&screen->scene.hint, text, dim && screen->scene.colours ? LOOK_DIM : LOOK_PLAIN);
     screen->scene.hint_shown = true;
     Paint_in_place(screen);
 }
@@ -476,10 +472,6 @@ static void Answer(Screen *screen, const Event &event);
 // sends it (a key's paint leaves with readline's echo, before the next wait).
 static void On_event(void *context, const Event &event) {
     Screen *screen = static_cast<Screen *>(context);
-    if (event.kind == EVENT_SAID) {
-        Keep_said(screen, event.text, event.size);
-        return;
-    }
     Hold_stops();
     Answer(screen, event);
     Let_stops_in();
@@ -487,9 +479,6 @@ static void On_event(void *context, const Event &event) {
 
 static void Answer(Screen *screen, const Event &event) {
     switch (event.kind) {
-    case EVENT_SAID:
-        Keep_said(screen, event.text, event.size);
-        return;
     case EVENT_BEFORE_LINE:
         Before_line(screen, event.text);
         return;
@@ -500,7 +489,7 @@ static void Answer(Screen *screen, const Event &event) {
         On_line_shown(screen, event.text, event.size, event.number != 0);
         return;
     case EVENT_HINT:
-        On_editor_show(screen, event.text);
+        On_editor_show(screen, event.text, event.number == 1);
         return;
     case EVENT_PAGE:
         On_editor_page(screen, event.number);
@@ -567,14 +556,14 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
         std::memcpy(screen->strings.mouse_off, MOUSE_OFF, sizeof MOUSE_OFF);
     }
     screen->receiver = {On_event, screen};
-    Set_output_receiver(&screen->receiver);
+    screen->hearing = {Hear, screen};
+    Set_said_receiver(&screen->hearing);
     Console_on_screen(console, &screen->receiver);
     // What the editor told as it opened went to the screen the shell shows:
     // it is told again among the messages.
     if (const char *told = Line_editor_told(); told != nullptr) {
         Screen_line *line = New_log_line(&screen->scene.log);
-        Look look = LOOK_DIM;
-        Add_to_line(line, told, told + std::strlen(told), &look);
+        Add_text(line, told, LOOK_DIM);
         screen->scene.log.last_turn = 1;
     }
     Set_line_screen(&screen->receiver);
@@ -601,7 +590,7 @@ void Close_screen(Screen *screen) {
     // screen. Written twice, the way out does no harm.
     Send_output();
     Set_line_screen_exit(nullptr, 0);
-    Set_output_receiver(nullptr);
+    Set_said_receiver(nullptr);
     // The last world and what its turn said, as the lines would show them.
     int rows = 0;
     int columns = screen->grid.columns;
@@ -610,7 +599,7 @@ void Close_screen(Screen *screen) {
     Initialize_matrix(&screen->scene.matrix);
     Update_matrix(&screen->scene.matrix, *screen->scene.list);
     Draw_matrix(&screen->scene.matrix);
-    Put_output(screen->shown_said.bytes, screen->shown_said.size);
+    Say_kept(screen->shown_said);
     Put_output("\n", 1);
     Free_grid(&screen->grid);
     screen->scene.list = nullptr;

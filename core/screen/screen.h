@@ -17,15 +17,6 @@
 
 #include "terminal/line_editor.h"
 
-// The most bytes a turn says that the screen keeps; the rest is dropped.
-inline constexpr std::size_t SCREEN_SAID_SIZE = 1 << 14;
-
-// What a turn said, as the program printed it.
-struct Screen_said {
-    char bytes[SCREEN_SAID_SIZE];
-    std::size_t size;
-};
-
 // The whole state of the screen: what it draws (the scene), the window's
 // cells, the terminal's strings and where the terminal stands, what the
 // turn being played says, and the looks written over readline's line.
@@ -47,10 +38,12 @@ struct Screen {
     bool painted;       // the window has been painted since it was entered
     bool row_above_due; // a cancelled line scrolled onto the row above the line
     bool paint_due;     // the pointer changed the scene, painted with the line it wrote
-    // What the turn being played says (the output's sink), what the turn
-    // shown last said, and the line that began the turn.
-    Screen_said said;
-    Screen_said shown_said;
+    // What the turn being played says (its records, which the screen
+    // receives), what the turn shown last said, and the line that began the
+    // turn.
+    Said_receiver hearing;
+    Said_kept said;
+    Said_kept shown_said;
     Screen_line command;
     bool command_due;
     // The looks written over readline's line (after the short prompt), and

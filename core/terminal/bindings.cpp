@@ -34,11 +34,7 @@ static int Cancel_line(int, int key) {
         return 0;
     }
     editor.ctrl_c.hinted = true;
-    const bool dim = editor.session.dim_hints;
-    char hint[96];
-    std::snprintf(hint, sizeof hint, "%s(to leave: exit, Ctrl-D, or Ctrl-C again)%s",
-                  dim ? LOOKS[LOOK_DIM].alone : "", dim ? LOOK_RESET : "");
-    Show_under_the_line(hint);
+    Show_under_the_line("(to leave: exit, Ctrl-D, or Ctrl-C again)", true);
     return 0;
 }
 
@@ -216,7 +212,7 @@ static void List_words(const Line_words &words, const char *prefix, int size) {
             std::strcat(list, words.words[at]);
         }
     }
-    Show_under_the_line(list);
+    Show_under_the_line(list, false);
 }
 
 static int Complete_word(int, int);
@@ -241,7 +237,7 @@ static int Complete_word(int, int) {
                 strncasecmp(words.words[at], prefix, static_cast<std::size_t>(size)) == 0) {
                 char usage[64];
                 std::snprintf(usage, sizeof usage, "%s%s", words.words[at], words.forms[at]);
-                Show_under_the_line(usage);
+                Show_under_the_line(usage, false);
             }
         }
         return 0;

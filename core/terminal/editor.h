@@ -223,9 +223,10 @@ void Give_signals_back();
 
 // ---- keys.cpp ----
 
-// Writes `text` on a line of its own under the line being edited, which
-// readline then draws again.
-void Show_under_the_line(const char *text);
+// Writes `text` on a line of its own under the line being edited, dim where
+// `dim` and the hints are, which readline then draws again; on a screen, the
+// screen shows it.
+void Show_under_the_line(const char *text, bool dim);
 
 // A key that one of the program's commands reads, as readline's own read them.
 int Read_more_key();

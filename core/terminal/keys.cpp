@@ -5,6 +5,7 @@
 ** search_mends.cpp mend what readline 8.2 leaves behind a search.
 */
 #include "editor.h"
+#include "looks.h"
 #include "output.h"
 #include "window.h"
 
@@ -101,14 +102,17 @@ static void Act_on_signals() {
 
 // Writes `text` on a line of its own under the line being edited, which
 // readline then draws again.
-void Show_under_the_line(const char *text) {
+void Show_under_the_line(const char *text, bool dim) {
+    dim = dim && editor.session.dim_hints;
     const Event_receiver *screen = editor.screen.hooks;
     if (screen != nullptr) {
-        Tell(screen, EVENT_HINT, text);
+        Tell(screen, EVENT_HINT, text, std::strlen(text), dim ? 1 : 0);
         return;
     }
     rl_crlf();
+    std::fputs(dim ? LOOKS[LOOK_DIM].alone : "", rl_outstream);
     std::fputs(text, rl_outstream);
+    std::fputs(dim ? LOOK_RESET : "", rl_outstream);
     rl_crlf();
     rl_on_new_line();
 }

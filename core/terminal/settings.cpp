@@ -127,7 +127,7 @@ void Tell_once(bool *told, const char *text) {
     }
     *told = true;
     if (noted.editing_now != 0) {
-        Show_under_the_line(text);
+        Show_under_the_line(text, false);
     } else {
         // Before anything else the program prints; a screen shows it again
         // among its messages.

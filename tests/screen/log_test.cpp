@@ -1,14 +1,17 @@
 /*
-** The screen's messages: a line taken from what the program printed, its
-** colours read back as looks; a turn's lines, blank ones left out; the ring
-** that keeps the newest; lines wrapped at spaces.
+** The screen's messages: a line's text with its control characters shown
+** as readline shows them; a turn's lines from its records, their kinds as
+** looks, blank ones left out, the help wrapped as printed; the ring that
+** keeps the newest; lines wrapped at spaces.
 */
 #include "screen/log.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -30,55 +33,78 @@ std::string Looks(const Screen_line &line) {
     return looks;
 }
 
-Screen_line Line_of(const std::string &printed) {
+Screen_line Line_of(const std::string &text, Look look = LOOK_PLAIN) {
     Screen_line line{};
-    Look look = LOOK_PLAIN;
-    Add_to_line(&line, printed.data(), printed.data() + printed.size(), &look);
+    Add_text(&line, text, look);
     return line;
 }
 
-TEST(Log, ALineKeepsItsCharactersAndReadsTheProgramsColoursAsLooks) {
-    const Screen_line line =
-        Line_of("a\033[1;31mno\033[0m \033[1;33mw\033[0m\033[2mh\033[0m\033[7mx\033[0m\tz\001!");
-    EXPECT_EQ(Text(line), "ano whx z!");
-    EXPECT_EQ(Looks(line), "prrpwdpppp");
+// Records of a turn, each of a kind.
+Said_kept Kept(std::initializer_list<std::pair<Message_kind, const char *>> records) {
+    Said_kept kept{};
+    for (const auto &[kind, text] : records) {
+        Keep_said(&kept, kind, text);
+    }
+    return kept;
 }
 
-TEST(Log, AnEscapeCutShortIsDroppedAndLeavesTheLookAsItWas) {
-    Screen_line line{};
-    Look look = LOOK_REFUSAL;
-    const char printed[] = "ab\033[1;3";
-    Add_to_line(&line, printed, printed + sizeof printed - 1, &look);
-    EXPECT_EQ(Text(line), "ab");
-    EXPECT_EQ(look, LOOK_REFUSAL);
+// A typed line may hold control characters and escapes: none reaches the
+// terminal as such, each is shown as readline shows it in the line.
+TEST(Log, ALineShowsControlCharactersInTheirCaretForms) {
+    const Screen_line line = Line_of("a\033[2Jb\tc\001\177!", LOOK_DIM);
+    EXPECT_EQ(Text(line), "a^[[2Jb c^A^?!");
+    EXPECT_EQ(Looks(line), std::string(14, 'd'));
 }
 
 TEST(Log, ALineLongerThanItsRoomIsCut) {
-    const Screen_line line = Line_of(std::string(SCREEN_LINE_SIZE + 10, 'a'));
-    EXPECT_EQ(line.size, SCREEN_LINE_SIZE);
+    EXPECT_EQ(Line_of(std::string(SCREEN_LINE_SIZE + 10, 'a')).size, SCREEN_LINE_SIZE);
+    // A caret form cut at the edge keeps the room's end.
+    EXPECT_EQ(Line_of(std::string(SCREEN_LINE_SIZE - 1, 'a') + "\033").size, SCREEN_LINE_SIZE);
 }
 
+// The records' kinds are their looks where there are colours; plain
+// otherwise; blank lines are left out.
 TEST(Log, ATurnIsItsCommandAndEveryLineItSaidThatIsNotBlank) {
     static Screen_log log{};
     const Screen_line command = Line_of("> delete 5,5");
-    const char said[] = "\n\033[1;31mRectangle not found\033[0m\n  \n\nsecond\n";
-    Log_turn(&log, &command, said, sizeof said - 1);
-    EXPECT_EQ(log.count, 3);
-    EXPECT_EQ(log.last_turn, 3);
-    EXPECT_EQ(Text(*Log_back(&log, 2)), "> delete 5,5");
-    EXPECT_EQ(Text(*Log_back(&log, 1)), "Rectangle not found");
-    EXPECT_EQ(Looks(*Log_back(&log, 1)), std::string(19, 'r'));
-    EXPECT_EQ(Text(*Log_back(&log, 0)), "second");
+    const Said_kept said = Kept({{REFUSAL_MESSAGE, "\nRectangle not found\n  \n"},
+                                 {WARNING_MESSAGE, "-> w\n"},
+                                 {MEMORY_MESSAGE, "no memory"},
+                                 {HELP_MESSAGE, "second\n"}});
+    Log_turn(&log, &command, said, true, 0);
+    EXPECT_EQ(log.count, 5);
+    EXPECT_EQ(log.last_turn, 5);
+    EXPECT_EQ(Text(*Log_back(&log, 4)), "> delete 5,5");
+    EXPECT_EQ(Text(*Log_back(&log, 3)), "Rectangle not found");
+    EXPECT_EQ(Looks(*Log_back(&log, 3)), std::string(19, 'r'));
+    EXPECT_EQ(Looks(*Log_back(&log, 2)), "wwww");
+    EXPECT_EQ(Looks(*Log_back(&log, 1)), std::string(9, 'r'));
+    EXPECT_EQ(Looks(*Log_back(&log, 0)), "pppppp");
+    // Without colours every look is plain.
+    Log_turn(&log, nullptr, Kept({{REFUSAL_MESSAGE, "\nno\n"}}), false, 0);
+    EXPECT_EQ(Looks(*Log_back(&log, 0)), "pp");
     // A turn that says nothing keeps the last turn's lines as they were.
-    Log_turn(&log, nullptr, "\n\n", 2);
-    EXPECT_EQ(log.last_turn, 3);
+    Log_turn(&log, nullptr, Kept({{REFUSAL_MESSAGE, "\n\n"}}), true, 0);
+    EXPECT_EQ(log.last_turn, 1);
+}
+
+// The help's lines are wrapped as the lines print them, each continued line
+// indented.
+TEST(Log, TheHelpIsWrappedAsItIsPrinted) {
+    static Screen_log log{};
+    Log_turn(&log, nullptr, Kept({{HELP_MESSAGE, "-> create x,y - makes a box\n-> exit\n"}}), false,
+             20);
+    EXPECT_EQ(log.count, 3);
+    EXPECT_EQ(Text(*Log_back(&log, 2)), "-> create x,y -");
+    EXPECT_EQ(Text(*Log_back(&log, 1)), "   makes a box");
+    EXPECT_EQ(Text(*Log_back(&log, 0)), "-> exit");
 }
 
 TEST(Log, TheRingKeepsTheNewestLines) {
     static Screen_log log{};
     for (int turn = 0; turn < SCREEN_LOG_LINES + 5; ++turn) {
         const std::string said = "line " + std::to_string(turn) + "\n";
-        Log_turn(&log, nullptr, said.data(), said.size());
+        Log_turn(&log, nullptr, Kept({{REFUSAL_MESSAGE, said.c_str()}}), false, 0);
     }
     EXPECT_EQ(log.count, SCREEN_LOG_LINES);
     EXPECT_EQ(Text(*Log_back(&log, 0)), "line " + std::to_string(SCREEN_LOG_LINES + 4));

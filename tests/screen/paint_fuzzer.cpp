@@ -286,9 +286,8 @@ TEST(PaintFuzzer, EveryPaintLeavesTheTerminalShowingWhatAWholePaintWould) {
                 break;
             case 6: {
                 test.scene.hint.size = 0;
-                Look look = LOOK_PLAIN;
                 const char hint[] = "(to leave: exit, Ctrl-D, or Ctrl-C again)";
-                Add_to_line(&test.scene.hint, hint, hint + sizeof hint - 1, &look);
+                Add_text(&test.scene.hint, hint, LOOK_PLAIN);
                 test.scene.hint_shown = true;
                 break;
             }

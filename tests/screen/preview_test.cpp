@@ -149,9 +149,8 @@ TEST(Preview, AnEditorsHintTakesTheRowAboveTheLineWhole) {
     Test_scene test;
     Open_test_scene(&test, false);
     Play(&test, "create 3,1+5,4");
-    Look look = LOOK_PLAIN;
     const char hint[] = "(to leave: exit, Ctrl-D, or Ctrl-C again)";
-    Add_to_line(&test.scene.hint, hint, hint + sizeof hint - 1, &look);
+    Add_text(&test.scene.hint, hint, LOOK_PLAIN);
     test.scene.hint_shown = true;
     Draw(&test, 24, 80, "create 3,1+5,4");
     EXPECT_EQ(Grid_text(test.grid)[22], hint);

@@ -42,28 +42,34 @@ void Close_test_scene(Test_scene *test) {
     Set_message_style(false, false);
 }
 
+// Keeps what a turn says, as the screen hears it.
+static void Hear(void *context, const Said &said) {
+    Keep_said(static_cast<Said_kept *>(context), said.kind, said.text);
+}
+
 void Play(Test_scene *test, const std::string &line) {
     std::string text = line;
     Str_to_lower(text.data());
-    const std::string said = Output_of([&] {
-        Coordinate command{};
-        if (Command_verify(text.data(), &command) != 0) {
-            return;
-        }
+    static Said_kept said;
+    said.size = 0;
+    said.count = 0;
+    const Said_receiver hearing{Hear, &said};
+    Set_said_receiver(&hearing);
+    Coordinate command{};
+    if (Command_verify(text.data(), &command) == 0) {
         const Command *word = Command_of_word(text.data(), std::strlen(text.data()));
         if (word != nullptr && word->kind == COMMAND_HELP) {
-            Put_text("\nList of commands:\n");
+            Say(HELP_MESSAGE, "\nList of commands:\n");
             Print_commands();
         } else if (word == nullptr || word->kind != COMMAND_EXIT) {
             bool changed = false;
             test->list = Play_command(test->list, &command, &changed);
         }
-    });
-    Screen_line command{};
-    Look look = LOOK_PLAIN;
-    const std::string shown = "> " + line;
-    Add_to_line(&command, shown.data(), shown.data() + shown.size(), &look);
-    Log_turn(&test->scene.log, &command, said.data(), said.size());
+    }
+    Set_said_receiver(nullptr);
+    Screen_line echo{};
+    Add_text(&echo, "> " + line, LOOK_PLAIN);
+    Log_turn(&test->scene.log, &echo, said, Messages_coloured(), Help_columns());
     // As the screen takes each turn before the next line.
     Take_the_turn(&test->scene);
 }

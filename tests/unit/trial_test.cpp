@@ -31,6 +31,15 @@
 
 namespace {
 
+// What the records kept say, as a pipe would get them.
+std::string Said_bytes(const Said_kept &said) {
+    std::string bytes;
+    for (int at = 0; at < said.count; ++at) {
+        bytes += Kept_text(said, at);
+    }
+    return bytes;
+}
+
 // A rectangle as the tests compare it.
 std::string Shape(const Rect &r) {
     return std::to_string(r.id) + "@" + std::to_string(r.x) + "," + std::to_string(r.y) + "+" +
@@ -146,7 +155,7 @@ TEST_F(Trials, PlayAsTheTurnItselfAndLeaveEverythingAsItWas) {
             EXPECT_EQ(Shapes(list), world_before) << line;
             const Real_turn real = Play_for_real(line, list);
             ASSERT_EQ(trial.verdict, real.verdict) << line << " in " << world_before;
-            EXPECT_EQ(std::string(trial.said, trial.said_size), real.said) << line;
+            EXPECT_EQ(Said_bytes(trial.said), real.said) << line;
             if (trial.verdict == TRIAL_PLAYED) {
                 std::string after;
                 for (int at = 0; at < trial.count; ++at) {
@@ -183,7 +192,7 @@ TEST_F(Trials, ThatCannotGetMemoryAreSilent) {
             EXPECT_EQ(Shapes(list), world_before);
             if (failing <= allocations_made) {
                 EXPECT_EQ(trial.verdict, TRIAL_NOTHING) << line << ", allocation " << failing;
-                EXPECT_EQ(trial.said_size, 0u);
+                EXPECT_EQ(trial.said.count, 0);
             }
         }
     }
