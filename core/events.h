@@ -22,8 +22,6 @@ enum Event_kind : std::uint8_t {
     EVENT_RESIZED,     // the window changed its size
     EVENT_CONTINUED,   // the program goes on after a stop
     EVENT_SCROLLED,    // a cancelled line ended with a line break, which scrolled
-    EVENT_POINTER,     // the pointer or Shift+arrow: `pointer`; the line edited is `size` bytes at
-                       // `text`, and the screen may answer with an `edit` of it
 };
 
 // What the pointer did, as the terminal reported it, or a Shift+arrow.
@@ -54,7 +52,7 @@ inline constexpr std::size_t LINE_EDIT_SIZE = 48;
 
 // An edit of the line, which a screen's answer to a pointer fills in: the
 // bytes [start, end) of the line become the `size` bytes at `text` (the
-// screen's, ended by a NUL, lasting until its next event), and the cursor
+// screen's, ended by a NUL, lasting until it is asked again), and the cursor
 // goes to `cursor`, counted in the line after the edit.
 struct Line_edit {
     bool given;
@@ -73,10 +71,6 @@ struct Event {
     const char *text;
     std::size_t size;
     int number;
-    // For EVENT_POINTER: what the pointer did, and where the answer goes.
-    const Pointer *pointer;
-    std::size_t cursor; // the cursor's place in the line
-    Line_edit *edit;
 };
 
 // Who is told: `take(context, event)`. The event and what it points to last
@@ -90,6 +84,6 @@ struct Event_receiver {
 inline void Tell(const Event_receiver *receiver, Event_kind kind, const char *text = nullptr,
                  std::size_t size = 0, int number = 0) {
     if (receiver != nullptr && receiver->take != nullptr) {
-        receiver->take(receiver->context, Event{kind, text, size, number, nullptr, 0, nullptr});
+        receiver->take(receiver->context, Event{kind, text, size, number});
     }
 }

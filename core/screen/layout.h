@@ -7,12 +7,15 @@
 */
 #pragma once
 
+#include "events.h"
 #include "grid.h"
+#include "line_reading.h"
 #include "log.h"
 #include "picture.h"
-#include "pointing.h"
 #include "preview.h"
 #include "rectworld.h"
+
+#include <cstddef>
 
 // The smallest window the screen starts in: the line and the row above
 // it, as wide as readline draws in; a smaller one gets lines.
@@ -50,6 +53,27 @@ struct Layout {
     int messages_top;  // the messages' first row; they end at the row above the line
     bool prompt_shown; // the row above the line shows the prompt's text
     Picture_style style;
+};
+
+// Where a button went down, while it is down, and the cell the status line
+// names (the pointer's, or the cell Shift+arrows moved the line's x,y to).
+struct Pointing {
+    bool hover_shown;
+    int hover_x;
+    int hover_y;
+    bool pressed;
+    int button;
+    int press_x;
+    int press_y;
+    int press_id; // the rectangle pressed in, or -1 for an empty cell
+    bool dragged; // the pointer has left the cell it was pressed in
+    bool edited;  // the drag has written the line
+    // The line as it was at the press, where it fits, which a drag that
+    // comes back to where it began gives back; and the text an edit writes.
+    char before[READ_LINE_SIZE + 1];
+    std::size_t before_size;
+    bool before_kept;
+    char written[LINE_EDIT_SIZE];
 };
 
 // What a drawing shows: the world (the caller's list, and its matrix, made

@@ -8,34 +8,9 @@
 #pragma once
 
 #include "events.h"
-#include "line_reading.h"
-#include "rectworld.h"
+#include "layout.h"
 
 #include <cstddef>
-
-struct Screen_scene;
-struct Layout;
-
-// Where a button went down, while it is down, and the cell the status line
-// names (the pointer's, or the cell Shift+arrows moved the line's x,y to).
-struct Pointing {
-    bool hover_shown;
-    int hover_x;
-    int hover_y;
-    bool pressed;
-    int button;
-    int press_x;
-    int press_y;
-    int press_id; // the rectangle pressed in, or -1 for an empty cell
-    bool dragged; // the pointer has left the cell it was pressed in
-    bool edited;  // the drag has written the line
-    // The line as it was at the press, where it fits, which a drag that
-    // comes back to where it began gives back; and the text an edit writes.
-    char before[READ_LINE_SIZE + 1];
-    std::size_t before_size;
-    bool before_kept;
-    char written[LINE_EDIT_SIZE];
-};
 
 // The world's cell shown at the grid's `row` and `column`, as `layout` lays
 // the world out: past the view's edges the coordinates go on as if the view

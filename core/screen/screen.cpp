@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "output.h"
 #include "picture.h"
+#include "pointing.h"
 #include "preview.h"
 #include "window.h"
 
@@ -438,30 +439,41 @@ static void On_editor_page(Screen *screen, int pages) {
     Paint_in_place(screen);
 }
 
-// The pointer, or a Shift+arrow: what it changes is painted now, or, where
-// it writes the line, with the line's redisplay that follows.
-static void On_pointer(Screen *screen, const Event &event) {
-    if (!screen->entered || !screen->painted || event.pointer == nullptr || event.edit == nullptr ||
-        !Line_editor_in_front()) {
-        return;
+// The pointer, or a Shift+arrow, which the editor asks about: what it
+// changes is painted now, or, where it writes the line, with the line's
+// redisplay that follows. Returns whether the scene changed.
+static bool On_pointer(Screen *screen, const Pointer &asked, const char *line, std::size_t size,
+                       std::size_t cursor, Line_edit *edit) {
+    if (!screen->entered || !screen->painted || !Line_editor_in_front()) {
+        return false;
     }
-    Pointer pointer = *event.pointer;
+    Pointer pointer = asked;
     // Without mouse reporting a report is no pointer's: read as nothing.
     // Shift+arrows are keys, for a person with no mouse too.
     if (pointer.kind != POINTER_NUDGE && screen->strings.mouse_on[0] == '\0') {
-        return;
+        return false;
     }
     // A window larger than the grid has it at its bottom left.
     pointer.row -= screen->grid.first_row;
     const bool changed = Point(&screen->scene, screen->grid.rows, screen->grid.columns, pointer,
-                               event.text, event.size, event.cursor, event.edit);
-    if (event.edit->given) {
+                               line, size, cursor, edit);
+    if (edit->given) {
         screen->paint_due = screen->paint_due || changed;
-        return;
-    }
-    if (changed) {
+    } else if (changed) {
         Paint_in_place(screen);
     }
+    return changed;
+}
+
+// The answer the editor asks for, painted as an event's is: whole before a
+// stop can come.
+static bool Answer_pointer(void *context, const Pointer &pointer, const char *line,
+                           std::size_t size, std::size_t cursor, Line_edit *edit) {
+    Hold_stops();
+    const bool changed =
+        On_pointer(static_cast<Screen *>(context), pointer, line, size, cursor, edit);
+    Let_stops_in();
+    return changed;
 }
 
 static void Answer(Screen *screen, const Event &event);
@@ -501,9 +513,6 @@ static void Answer(Screen *screen, const Event &event) {
         Forget_row(&screen->grid, screen->grid.rows - 2);
         screen->typed.size = 0;
         screen->row_above_due = true;
-        return;
-    case EVENT_POINTER:
-        On_pointer(screen, event);
         return;
     case EVENT_KEY:
     case EVENT_AGAIN:
@@ -567,6 +576,8 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
         screen->scene.log.last_turn = 1;
     }
     Set_line_screen(&screen->receiver);
+    screen->pointer_answerer = {Answer_pointer, screen};
+    Set_line_pointer_answerer(&screen->pointer_answerer);
     Set_line_prompt(SHORT_PROMPT);
     return true;
 }
@@ -576,6 +587,7 @@ void Close_screen(Screen *screen) {
         return;
     }
     Set_line_screen(nullptr);
+    Set_line_pointer_answerer(nullptr);
     if (screen->entered && !Line_screen_given_back()) {
         To_terminal("\033[0m");
         if (screen->grid.rows > 0) {

@@ -58,14 +58,16 @@ struct Screen {
         bool untrusted;
         bool redrawing;
     } typed;
-    // How the program, the console and the editor tell the screen what happens.
+    // How the console and the editor tell the screen what happens, and how
+    // the editor asks it what the pointer does.
     Event_receiver receiver;
+    Pointer_answerer pointer_answerer;
 };
 
 // Opens the screen on `console`, which edits lines at a person's terminal,
 // for the world at *list, with colours or not, and with the pointer where
-// `mouse` asks for it and the terminal's description offers a mouse: the
-// output then goes to the screen, which enters the terminal's alternate
+// `mouse` asks for it and the terminal's description offers a mouse: what
+// the program says then goes to the screen, which enters the terminal's alternate
 // screen at the first wait (and turns mouse reporting on with it).
 // Returns false, with nothing changed, where the terminal cannot address
 // the cursor, set a scroll region or switch screens, the window is smaller
@@ -75,5 +77,5 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
 
 // Leaves the alternate screen, giving the terminal back, and prints the last
 // world and the last turn's messages as lines, where the shell keeps them.
-// The output is standard output's again. A closed screen is left alone.
+// What the program says is printed again. A closed screen is left alone.
 void Close_screen(Screen *screen);

@@ -154,6 +154,7 @@ struct Editor {
     // to 0 while the bytes change.
     struct {
         const Event_receiver *hooks;
+        const Pointer_answerer *pointer_answerer;
         char exit_bytes[LINE_SCREEN_EXIT_SIZE];
         volatile std::sig_atomic_t exit_size;
     } screen;

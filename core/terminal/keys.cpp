@@ -349,19 +349,14 @@ static bool Pointing_welcome() {
 }
 
 void Point_at(const Pointer &pointer) {
-    const Event_receiver *screen = editor.screen.hooks;
-    if (screen == nullptr || screen->take == nullptr || rl_line_buffer == nullptr) {
+    const Pointer_answerer *answerer = editor.screen.pointer_answerer;
+    if (editor.screen.hooks == nullptr || answerer == nullptr || answerer->answer == nullptr ||
+        rl_line_buffer == nullptr) {
         return;
     }
     Line_edit edit{};
-    const Event event{EVENT_POINTER,
-                      rl_line_buffer,
-                      static_cast<std::size_t>(rl_end),
-                      0,
-                      &pointer,
-                      static_cast<std::size_t>(rl_point),
-                      &edit};
-    screen->take(screen->context, event);
+    answerer->answer(answerer->context, pointer, rl_line_buffer, static_cast<std::size_t>(rl_end),
+                     static_cast<std::size_t>(rl_point), &edit);
     if (edit.given && edit.again && editor.keys.pointer_edited && rl_undo_list != nullptr) {
         // The gesture's edit before this one goes, so that undo takes the
         // whole gesture back at once.

@@ -76,6 +76,21 @@ const char *Edit_line(long *size);
 // that off. Nothing is printed.
 void Set_line_screen(const Event_receiver *screen);
 
+// Who answers what the pointer and Shift+arrows do to the line: `answer(
+// context, pointer, line, size, cursor, edit)` is asked with the `size`
+// bytes of the line at `line` and the cursor's place, fills *edit where the
+// line changes, and returns whether what the screen shows changed.
+struct Pointer_answerer {
+    bool (*answer)(void *context, const Pointer &pointer, const char *line, std::size_t size,
+                   std::size_t cursor, Line_edit *edit);
+    void *context;
+};
+
+// Makes the editor ask `answerer`, which must last, of each pointer's report
+// and Shift+arrow while a line waits for its next command, and make the edit
+// it answers as one change to undo; null: the pointer does nothing.
+void Set_line_pointer_answerer(const Pointer_answerer *answerer);
+
 // Draws the prompt and the line being edited again, whole and plainly,
 // from the cursor, which the caller has put at the start of the line's
 // row: for a screen that wrote looks over the line and can no longer tell

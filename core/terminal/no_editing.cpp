@@ -34,6 +34,8 @@ void Set_line_words(const Line_words *) {}
 
 void Set_line_screen(const Event_receiver *) {}
 
+void Set_line_pointer_answerer(const Pointer_answerer *) {}
+
 void Redraw_line_plainly() {}
 
 void Hold_stops() {}

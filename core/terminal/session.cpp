@@ -213,6 +213,10 @@ void Set_line_screen(const Event_receiver *screen) {
     }
 }
 
+void Set_line_pointer_answerer(const Pointer_answerer *answerer) {
+    editor.screen.pointer_answerer = answerer;
+}
+
 void Redraw_line_plainly() {
     if (editor.session.open && rl_line_buffer != nullptr && !Readline_line_done()) {
         // The caller has left the cursor at the start of the line's row.
