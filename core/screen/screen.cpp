@@ -15,6 +15,7 @@
 #include "picture.h"
 #include "pointing.h"
 #include "preview.h"
+#include "terminal_strings.h"
 #include "window.h"
 
 #include <cstdio>
@@ -38,91 +39,6 @@
 // The prompt the line begins with: the prompt's own text shows above it.
 static const char SHORT_PROMPT[] = "> ";
 
-// ---- The terminal's strings ----
-
-// Puts `text` for the terminal, nothing where it is null.
-static void To_terminal(const char *text) {
-    if (text != nullptr) {
-        Put_for_the_terminal(text, std::strlen(text));
-    }
-}
-
-static void Into_the_output(void *, const char *bytes, std::size_t size) {
-    Put_for_the_terminal(bytes, size);
-}
-
-// The grid writes into standard output's block, with the rest of a paint.
-static const Byte_sink TERMINAL = {Into_the_output, nullptr};
-
-// Copies the terminal's string for `capability` into `out`, without its
-// padding ($<...>), which only a terminal too slow for escapes needs.
-// Returns false when the terminal has none, or it does not fit.
-static bool Copy_string(const char *capability, char *out, std::size_t size) {
-    const char *string = Line_terminal_string(capability);
-    if (string == nullptr || *string == '\0') {
-        return false;
-    }
-    std::size_t used = 0;
-    for (const char *at = string; *at != '\0'; ++at) {
-        if (at[0] == '$' && at[1] == '<') {
-            const char *end = std::strchr(at, '>');
-            if (end != nullptr) {
-                at = end;
-                continue;
-            }
-        }
-        if (used + 1 >= size) {
-            return false;
-        }
-        out[used++] = *at;
-    }
-    out[used] = '\0';
-    return true;
-}
-
-// The cursor's move to the 0-based `row` and `column`, or null.
-static const char *Cursor_move(int row, int column) {
-    return Line_terminal_goto("cm", column, row);
-}
-
-// The scroll region from the 0-based row `first` to `last`, and `count`
-// lines put in or taken out at the cursor; each null where the terminal's
-// description has none.
-static const char *Region(int first, int last) {
-    return Line_terminal_goto("cs", last, first);
-}
-static const char *Insert_lines(int count) {
-    return Line_terminal_goto("AL", 0, count);
-}
-static const char *Delete_lines(int count) {
-    return Line_terminal_goto("DL", 0, count);
-}
-
-// Writes the scroll region from the 0-based row `first` to `last` of the window.
-static void Put_region(int first, int last) {
-    if (const char *region = Region(first, last); region != nullptr) {
-        To_terminal(region);
-    }
-}
-
-// Moves the cursor to the 0-based `row` and `column` of the window.
-static void Move_cursor(int row, int column) {
-    if (const char *move = Cursor_move(row, column); move != nullptr) {
-        To_terminal(move);
-    }
-}
-
-// The window's size at standard output, or false when it does not say.
-static bool Output_window(int *rows, int *columns) {
-    const Window window = Window_size(STDOUT_FILENO);
-    if (window.rows == 0 || window.columns == 0) {
-        return false;
-    }
-    *rows = window.rows;
-    *columns = window.columns;
-    return true;
-}
-
 // ---- Painting ----
 
 // Enters the alternate screen where it is not entered.
@@ -131,8 +47,8 @@ static void Enter(Screen *screen) {
         screen->entered = false;
     }
     if (!screen->entered) {
-        To_terminal(screen->strings.enter);
-        To_terminal(screen->strings.mouse_on);
+        Put_terminal_text(screen->strings.enter);
+        Put_terminal_text(screen->strings.mouse_on);
         screen->entered = true;
         screen->painted = false;
     }
@@ -142,7 +58,7 @@ static void Enter(Screen *screen) {
 // the scroll region, then the screen left.
 static void Note_the_way_out(Screen *screen) {
     char bytes[LINE_SCREEN_EXIT_SIZE];
-    const char *region = Region(0, screen->grid.first_row + screen->grid.rows - 1);
+    const char *region = Scroll_region(0, screen->grid.first_row + screen->grid.rows - 1);
     const int size =
         std::snprintf(bytes, sizeof bytes, "\033[0m%s%s%s", region != nullptr ? region : "",
                       screen->strings.mouse_off, screen->strings.leave);
@@ -168,7 +84,7 @@ static bool Fit_window(Screen *screen) {
     const Grid &grid = screen->grid;
     int rows = grid.first_row + grid.rows;
     int columns = grid.columns;
-    if (!Output_window(&rows, &columns)) {
+    if (!Output_window_size(&rows, &columns)) {
         rows = rows > 0 ? rows : DEFAULT_WINDOW.rows;
         columns = columns > 0 ? columns : DEFAULT_WINDOW.columns;
     }
@@ -186,26 +102,26 @@ static bool Fit_window(Screen *screen) {
 // Leaves the cursor at the start of the line's row, cleared, for readline
 // to draw the prompt and the line on.
 static void Hand_over_the_line(const Screen *screen) {
-    Move_cursor(screen->grid.first_row + screen->grid.rows - 1, 0);
-    To_terminal(screen->grid.strings.clear_line);
+    Put_cursor_move(screen->grid.first_row + screen->grid.rows - 1, 0);
+    Put_terminal_text(screen->grid.strings.clear_line);
 }
 
 // Paints the window whole: cleared, the scroll region set for the line, and
 // every row written; the cursor is left at the start of the line's row.
 static void Paint_whole(Screen *screen) {
     Fit_window(screen);
-    To_terminal(screen->strings.clear);
+    Put_terminal_text(screen->strings.clear);
     const int rows = screen->grid.rows;
     screen->grid.region_kept = rows >= 2;
     if (rows >= 2) {
         screen->grid.region_first = screen->grid.first_row + rows - 2;
         screen->grid.region_last = screen->grid.first_row + rows - 1;
-        Put_region(screen->grid.region_first, screen->grid.region_last);
+        Put_scroll_region(screen->grid.region_first, screen->grid.region_last);
     }
     Note_the_way_out(screen);
     Grid_cleared(&screen->grid);
     Draw_scene(&screen->scene, &screen->grid);
-    Write_changes(&screen->grid, 0, rows - 1, &TERMINAL);
+    Write_changes(&screen->grid, 0, rows - 1, Terminal_sink());
     Hand_over_the_line(screen);
     screen->painted = true;
 }
@@ -223,7 +139,7 @@ static void Paint_for_a_line(Screen *screen, bool resized) {
     // readline's line break at the end of the last line scrolled it here.
     Forget_row(&screen->grid, rows - 2);
     Draw_scene(&screen->scene, &screen->grid);
-    Write_changes(&screen->grid, 0, rows - 1, &TERMINAL);
+    Write_changes(&screen->grid, 0, rows - 1, Terminal_sink());
     Hand_over_the_line(screen);
 }
 
@@ -237,9 +153,9 @@ static void Paint_in_place(Screen *screen) {
     if (!Grid_changed(&screen->grid, 0, screen->grid.rows - 1)) {
         return;
     }
-    To_terminal(screen->strings.save);
-    Write_changes(&screen->grid, 0, screen->grid.rows - 1, &TERMINAL);
-    To_terminal(screen->strings.restore);
+    Put_terminal_text(screen->strings.save);
+    Write_changes(&screen->grid, 0, screen->grid.rows - 1, Terminal_sink());
+    Put_terminal_text(screen->strings.restore);
 }
 
 // ---- What the program and the editor hand the screen ----
@@ -327,8 +243,8 @@ static void On_editor_show(Screen *screen, const char *text, bool dim) {
 // Clears the line's row for readline to draw the line on anew. readline's
 // cursor is on that row, which is all its own.
 static void Clear_the_line_row(const Screen *screen) {
-    To_terminal("\r");
-    To_terminal(screen->grid.strings.clear_line);
+    Put_terminal_text("\r");
+    Put_terminal_text(screen->grid.strings.clear_line);
 }
 
 // Colours the line that readline has just drawn after the short prompt, on
@@ -402,22 +318,22 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
             continue;
         }
         if (!saved) {
-            To_terminal(screen->strings.save);
+            Put_terminal_text(screen->strings.save);
             saved = true;
         }
         std::size_t end = at + 1;
         while (end < size && wanted[end] == wanted[at] && needs_writing(end)) {
             ++end;
         }
-        Move_cursor(screen->grid.first_row + screen->grid.rows - 1,
-                    static_cast<int>(sizeof SHORT_PROMPT - 1 + at));
-        To_terminal(Look_attributes(wanted[at]));
+        Put_cursor_move(screen->grid.first_row + screen->grid.rows - 1,
+                        static_cast<int>(sizeof SHORT_PROMPT - 1 + at));
+        Put_terminal_text(Look_attributes(wanted[at]));
         Put_for_the_terminal(text + at, end - at);
         at = end;
     }
     if (saved) {
-        To_terminal(Look_attributes(LOOK_PLAIN));
-        To_terminal(screen->strings.restore);
+        Put_terminal_text(Look_attributes(LOOK_PLAIN));
+        Put_terminal_text(screen->strings.restore);
     }
     std::memcpy(typed.text, text, size);
     std::memcpy(typed.looks, wanted, size * sizeof(Look));
@@ -538,22 +454,22 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
     screen->grid.colours = colours;
     screen->grid.strings.move = Cursor_move;
     if (Insert_lines(1) != nullptr && Delete_lines(1) != nullptr) {
-        screen->grid.strings.region = Region;
+        screen->grid.strings.region = Scroll_region;
         screen->grid.strings.insert_lines = Insert_lines;
         screen->grid.strings.delete_lines = Delete_lines;
     }
     int rows = 0;
     int columns = 0;
     const bool strings =
-        Copy_string("ti", screen->strings.enter, sizeof screen->strings.enter) &&
-        Copy_string("te", screen->strings.leave, sizeof screen->strings.leave) &&
-        Copy_string("cl", screen->strings.clear, sizeof screen->strings.clear) &&
-        Copy_string("ce", screen->grid.strings.clear_line,
-                    sizeof screen->grid.strings.clear_line) &&
-        Copy_string("sc", screen->strings.save, sizeof screen->strings.save) &&
-        Copy_string("rc", screen->strings.restore, sizeof screen->strings.restore) &&
+        Copy_terminal_string("ti", screen->strings.enter, sizeof screen->strings.enter) &&
+        Copy_terminal_string("te", screen->strings.leave, sizeof screen->strings.leave) &&
+        Copy_terminal_string("cl", screen->strings.clear, sizeof screen->strings.clear) &&
+        Copy_terminal_string("ce", screen->grid.strings.clear_line,
+                             sizeof screen->grid.strings.clear_line) &&
+        Copy_terminal_string("sc", screen->strings.save, sizeof screen->strings.save) &&
+        Copy_terminal_string("rc", screen->strings.restore, sizeof screen->strings.restore) &&
         Line_terminal_goto("cm", 0, 0) != nullptr && Line_terminal_goto("cs", 1, 0) != nullptr;
-    if (!strings || !Output_window(&rows, &columns) || rows < SCREEN_FEWEST_ROWS ||
+    if (!strings || !Output_window_size(&rows, &columns) || rows < SCREEN_FEWEST_ROWS ||
         columns < SCREEN_FEWEST_COLUMNS || !Size_for_window(&screen->grid, rows, columns) ||
         screen->grid.rows == 0) {
         Free_grid(&screen->grid);
@@ -589,12 +505,12 @@ void Close_screen(Screen *screen) {
     Set_line_screen(nullptr);
     Set_line_pointer_answerer(nullptr);
     if (screen->entered && !Line_screen_given_back()) {
-        To_terminal("\033[0m");
+        Put_terminal_text("\033[0m");
         if (screen->grid.rows > 0) {
-            Put_region(0, screen->grid.first_row + screen->grid.rows - 1);
+            Put_scroll_region(0, screen->grid.first_row + screen->grid.rows - 1);
         }
-        To_terminal(screen->strings.mouse_off);
-        To_terminal(screen->strings.leave);
+        Put_terminal_text(screen->strings.mouse_off);
+        Put_terminal_text(screen->strings.leave);
     }
     // The way out leaves before the output's lines. Until it has left, a
     // signal that ends the program still writes the way out: a write
@@ -606,7 +522,7 @@ void Close_screen(Screen *screen) {
     // The last world and what its turn said, as the lines would show them.
     int rows = 0;
     int columns = screen->grid.columns;
-    Output_window(&rows, &columns);
+    Output_window_size(&rows, &columns);
     Set_picture_style(Style_for_window(columns, screen->scene.colours));
     Initialize_matrix(&screen->scene.matrix);
     Update_matrix(&screen->scene.matrix, *screen->scene.list);
