@@ -56,10 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The reading of the line agrees with the checker on it.
     Line_reading reading;
     Read_line(original.data(), original.size(), &reading);
+    std::string checked = line; // the checks cut the line they check
     Coordinate command{'\0', 0, 0, 0, 0, 0};
     const bool accepted = !line.empty() && Command_verify(line.data(), &command) == 0;
     if (reading.verdict != LINE_UNREAD) {
         Require((reading.verdict == LINE_ACCEPTED) == accepted, "the reading's verdict", original);
+        // And its refusal is the one the checks give, so that the preview's
+        // words are the reader's.
+        Coordinate ignored{'\0', 0, 0, 0, 0, 0};
+        const Refusal refusal =
+            checked.empty() ? REFUSED_NO_WORD : Check_line(checked.data(), &ignored);
+        Require(reading.verdict == LINE_BLANK || reading.refusal == refusal,
+                "the reading's refusal", original);
     }
     if (!accepted) {
         return 0;

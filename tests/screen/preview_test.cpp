@@ -106,13 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
               "delete 30,2",
               1,
               {"30,2=."},
-              "Rectangle not found  (no rectangle there)"},
-        Marks{
-            "a_refusal_marks_its_cell",
-            "moveleft 9,2+5",
-            1,
-            {"9,2=4"},
-            "It's not possible to move the rectangle 4, 5 positions to the left  (in the way: 1)"},
+              Words(NOT_FOUND) + "  (no rectangle there)"},
+        Marks{"a_refusal_marks_its_cell",
+              "moveleft 9,2+5",
+              1,
+              {"9,2=4"},
+              Words(Refused_move(4, 5, "left")) + "  (in the way: 1)"},
         // A line that can still be accepted says calmly what it takes.
         Marks{"a_line_cut_short",
               "create 30,1+1",
@@ -141,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
               "cxz 1,1",
               0,
               {},
-              "Invalid input, heres a list of all valid commands  (help lists the commands)"}),
+              Words(INVALID_INPUT.substr(0, INVALID_INPUT.find('\n', 1))) +
+                  "  (help lists the commands)"}),
     Row_name<Marks>);
 
 // The row above the line holds the editor's hint alone, where it is shown.

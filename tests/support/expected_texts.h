@@ -59,6 +59,14 @@ inline std::string Refused_move(int id, int p, const char *side) {
 }
 inline const std::string LIMIT_REACHED = "\nLimit of 10 rectangles reached. To be able to create a new reactangle, please delete one (or more) rectangle(s)\n";
 
+// A message's words, its line breaks around them left out: what a screen
+// shows of it on a row, and what a test that waits for it looks for.
+inline std::string Words(const std::string &message) {
+    const std::size_t start = message.find_first_not_of('\n');
+    const std::size_t end = message.find_last_not_of('\n');
+    return start == std::string::npos ? "" : message.substr(start, end - start + 1);
+}
+
 // ---- What is printed when memory cannot be had ----
 inline const std::string NO_COMMAND_RECORD = "Error, insuficient memory (coordinate)";
 inline const std::string NO_RECTANGLE = "\nError memory allocation, rectangle\n";

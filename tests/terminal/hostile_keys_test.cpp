@@ -443,9 +443,9 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"a_nul_in_a_search_of_earlier_lines",
                 "",
                 {{"create 1,1+3,3\r", "X1X", 1},
-                 {std::string("\x1bp\0", 3) + "1,1+3\r\r", "Invalid coordinates", 1},
-                 {"delete 70,1\r", "Rectangle not found", 1},
-                 {std::string("\x12\0", 2) + "1,1+3\r\r", "Invalid coordinates", 2}}},
+                 {std::string("\x1bp\0", 3) + "1,1+3\r\r", Words(OVERLAP), 1},
+                 {"delete 70,1\r", Words(NOT_FOUND), 1},
+                 {std::string("\x12\0", 2) + "1,1+3\r\r", Words(OVERLAP), 2}}},
         // Every completing command is the program's own, wherever it is bound.
         Session{"delete_char_or_list_completes_at_the_end",
                 "\"\\C-d\": delete-char-or-list\n",
@@ -688,7 +688,7 @@ TEST_P(UnderValgrind, ASessionLosesNothingAndReadsNothingUnset) {
                                   ""},
                                  {"abc\x1bp"
                                   "cre\r\r",
-                                  "there's a rectangle in the desired area", 1}}));
+                                  Words(OVERLAP), 1}}));
     // A search left open when the terminal hangs up, with SIGHUP ignored
     // so that the program ends by its own way out, the failed read.
     Send(child, "\x1bp"

@@ -264,7 +264,7 @@ TEST(Person, MessagesStandOutAndTheHelpFitsTheWindow) {
         ASSERT_TRUE(Play(child, "create 0,1+3,3\r"));
         ASSERT_TRUE(Play(child, "create 1,1+3,3\r"));
         ASSERT_TRUE(Play(child, "create 4,1+3,3\r"));
-        const std::string refusal = "Invalid \"x\" coordinate, notice that 1 <= x <= 80";
+        const std::string refusal = Words(BAD_X);
         const std::string warning = "-> Warning, the rectangle";
         EXPECT_EQ(child.output.find("\x1b[1;31m" + refusal + "\x1b[0m\r\n") != std::string::npos,
                   colours)

@@ -119,6 +119,13 @@ TEST_F(Commands, EveryCommandOfTheTableIsPlayedAsItsRowsSay) {
     }
 }
 
+// The help is each row's line, as the program prints it.
+TEST(CommandTable, TheHelpTextIsEveryRowsLineAsTheProgramPrintsIt) {
+    EXPECT_EQ(Output_of([] { Print_commands(); }), HELP_TEXT);
+}
+
+// ---- The reading ----
+
 // A line and what its reading says: the verdict, the command's word (""
 // for none), the refused field's text ("" for none), and each typed field's
 // text, joined by '|'.
