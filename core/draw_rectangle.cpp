@@ -20,21 +20,29 @@
 #include <iterator>
 #include <utility>
 
-int Valid_action(const Rect *head, std::int32_t x, std::int32_t y, std::int32_t h, std::int32_t l,
-                 std::int32_t skip_id) {
+// The first rectangle of the list, other than `skip_id`, that overlaps the
+// area at (x, y), l columns long and h rows high, or null.
+static const Rect *In_the_way(const Rect *head, std::int32_t x, std::int32_t y, std::int32_t h,
+                              std::int32_t l, std::int32_t skip_id) {
     for (const Rect *p = head; p != nullptr; p = p->next) {
-        if (p->id == skip_id) {
-            continue;
-        }
-        if (Overlaps(p, x, y, l, h)) {
-            if (skip_id == NEW_RECT_ID) {
-                Say(REFUSAL_MESSAGE,
-                    "\nInvalid coordinates, there's a rectangle in the desired area\n");
-            }
-            return 1;
+        if (p->id != skip_id && Overlaps(p, x, y, l, h)) {
+            return p;
         }
     }
-    return 0;
+    return nullptr;
+}
+
+int Valid_action(const Rect *head, std::int32_t x, std::int32_t y, std::int32_t h, std::int32_t l,
+                 std::int32_t skip_id) {
+    const Rect *taken = In_the_way(head, x, y, h, l, skip_id);
+    if (taken == nullptr) {
+        return 0;
+    }
+    if (skip_id == NEW_RECT_ID) {
+        Say_refused(IN_THE_WAY, taken->id,
+                    "\nInvalid coordinates, there's a rectangle in the desired area\n", {});
+    }
+    return 1;
 }
 
 namespace {
@@ -208,7 +216,7 @@ static const char NOT_FOUND[] = "\nRectangle not found\n";
 static Rect *Move_at(Rect *head, const Coordinate *command, bool right, Shape *vacated) {
     Rect *q = Rectangle_at(head, command->x, command->y);
     if (q == nullptr) {
-        Say(REFUSAL_MESSAGE, NOT_FOUND);
+        Say_refused(NO_RECTANGLE_THERE, -1, NOT_FOUND, {});
         return nullptr;
     }
     // Only the destination is tested, so a rectangle may pass over a
@@ -217,7 +225,9 @@ static Rect *Move_at(Rect *head, const Coordinate *command, bool right, Shape *v
     const std::int32_t x = right ? q->x + p : q->x - p;
     const bool inside = right ? x + q->l - 1 <= WORLD_COLUMNS : x >= 1;
     if (!inside || Valid_action(head, x, q->y, q->h, q->l, q->id) == 1) {
-        Say_numbers(REFUSAL_MESSAGE,
+        // The world's own test decides; the rectangle it met is named for the why.
+        const Rect *taken = inside ? In_the_way(head, x, q->y, q->h, q->l, q->id) : nullptr;
+        Say_refused(inside ? IN_THE_WAY : OFF_THE_WORLD, taken != nullptr ? taken->id : -1,
                     right
                         ? "\nIt's not possible to move the rectangle #, # positions to the right\n"
                         : "\nIt's not possible to move the rectangle #, # positions to the left\n",
@@ -250,7 +260,7 @@ static bool Remove_rectangle(Rect **head, const Coordinate *command, Shape *vaca
             return true;
         }
     }
-    Say(REFUSAL_MESSAGE, NOT_FOUND);
+    Say_refused(NO_RECTANGLE_THERE, -1, NOT_FOUND, {});
     return false;
 }
 
@@ -290,7 +300,7 @@ void Draw_matrix(const Matrix *matrix) {
 // new node and its contact check.
 static Rect *Create_rectangle(Rect *head, const Coordinate *command) {
     if (Rectangle_len(head) == MAX_RECTANGLES) {
-        Say(REFUSAL_MESSAGE, LIMIT_REACHED_MESSAGE);
+        Say_refused(WORLD_FULL, -1, LIMIT_REACHED_MESSAGE, {});
         return head;
     }
     if (Valid_action(head, command->x, command->y, command->h, command->l, NEW_RECT_ID) == 1) {

@@ -76,7 +76,7 @@ static void Tell_or_print(const Said &said, bool lasts) {
 }
 
 void Say(Message_kind kind, std::string_view text) {
-    Tell_or_print(Said{kind, text, text, {}, 0, false}, true);
+    Tell_or_print(Said{kind, text, text, {}, 0, false, NO_REASON, -1}, true);
 }
 
 std::size_t Said_text(const Said &said, int unknown_id, char *out, std::size_t size) {
@@ -102,10 +102,8 @@ std::size_t Said_text(const Said &said, int unknown_id, char *out, std::size_t s
     return static_cast<std::size_t>(at - out);
 }
 
-// Says `text` with each '#' replaced by the next of `numbers`.
-static void Say_with_numbers(Message_kind kind, std::string_view text,
-                             std::initializer_list<int> numbers, bool ids) {
-    Said said{kind, {}, text, {}, 0, ids};
+// Says `said`, its form's '#' each replaced by the next of `numbers`.
+static void Say_with_numbers(Said said, std::initializer_list<int> numbers) {
     for (const int number : numbers) {
         if (said.number_count < MOST_SAID_NUMBERS) {
             said.numbers[said.number_count++] = number;
@@ -117,11 +115,16 @@ static void Say_with_numbers(Message_kind kind, std::string_view text,
 }
 
 void Say_numbers(Message_kind kind, std::string_view text, std::initializer_list<int> numbers) {
-    Say_with_numbers(kind, text, numbers, false);
+    Say_with_numbers(Said{kind, {}, text, {}, 0, false, NO_REASON, -1}, numbers);
 }
 
 void Say_ids(Message_kind kind, std::string_view text, std::initializer_list<int> ids) {
-    Say_with_numbers(kind, text, ids, true);
+    Say_with_numbers(Said{kind, {}, text, {}, 0, true, NO_REASON, -1}, ids);
+}
+
+void Say_refused(Refusal_reason reason, int in_the_way, std::string_view text,
+                 std::initializer_list<int> numbers) {
+    Say_with_numbers(Said{REFUSAL_MESSAGE, {}, text, {}, 0, false, reason, in_the_way}, numbers);
 }
 
 // Where the piece of at most `room` characters that begins the line
@@ -192,7 +195,7 @@ void Say_help(const char *text) {
     if (style.receiver != nullptr) {
         const std::string_view words = text;
         style.receiver->take(style.receiver->context,
-                             Said{HELP_MESSAGE, words, words, {}, 0, false});
+                             Said{HELP_MESSAGE, words, words, {}, 0, false, NO_REASON, -1});
         return;
     }
     Say_help_in(text, Help_columns());
@@ -250,7 +253,8 @@ void Say_kept(const Said_kept &kept) {
         const Message_kind kind = kept.items[at].kind;
         const std::string_view text = Kept_text(kept, at);
         if (style.receiver != nullptr) {
-            style.receiver->take(style.receiver->context, Said{kind, text, text, {}, 0, false});
+            style.receiver->take(style.receiver->context,
+                                 Said{kind, text, text, {}, 0, false, NO_REASON, -1});
         } else if (kind == HELP_MESSAGE) {
             Print_help(text.data(), Help_columns(), false);
         } else {

@@ -22,6 +22,15 @@ enum Message_kind : std::uint8_t {
 };
 inline constexpr int MESSAGE_KINDS = 4;
 
+// Why the world refuses a command, as a refusal of the world tells it.
+enum Refusal_reason : std::uint8_t {
+    NO_REASON,          // no refusal of the world's
+    NO_RECTANGLE_THERE, // no rectangle holds the cell a move or a delete names
+    OFF_THE_WORLD,      // a move would take the rectangle past the world's side
+    IN_THE_WAY,         // another rectangle takes the place (`in_the_way` names it)
+    WORLD_FULL,         // the world holds as many rectangles as it may
+};
+
 // The most numbers a message names.
 inline constexpr int MOST_SAID_NUMBERS = 3;
 
@@ -37,6 +46,10 @@ struct Said {
     int numbers[MOST_SAID_NUMBERS];
     int number_count;
     bool ids;
+    // For a refusal of the world's: why, and the id of the rectangle in the
+    // way (else -1).
+    Refusal_reason reason;
+    int in_the_way;
 };
 
 // Who takes the records instead of standard output: `take(context, said)`.
@@ -70,6 +83,11 @@ void Say(Message_kind kind, std::string_view text);
 // `numbers` in decimal, as long as there are numbers. `text` is at most 120
 // characters, with at most three numbers; it need not last.
 void Say_numbers(Message_kind kind, std::string_view text, std::initializer_list<int> numbers);
+
+// Says the world's refusal `text` as Say_numbers does, with why it refuses
+// and the rectangle in the way (-1: none).
+void Say_refused(Refusal_reason reason, int in_the_way, std::string_view text,
+                 std::initializer_list<int> numbers);
 
 // Says `text` as Say_numbers does, its numbers being rectangles' ids.
 void Say_ids(Message_kind kind, std::string_view text, std::initializer_list<int> ids);

@@ -27,6 +27,10 @@ static void Hear(void *context, const Said &said) {
     if (said.kind == MEMORY_MESSAGE) {
         hearing->lacked_memory = true;
     }
+    if (said.reason != NO_REASON) {
+        hearing->trial->refused_because = said.reason;
+        hearing->trial->in_the_way = said.in_the_way;
+    }
     char words[160];
     const std::size_t size = Said_text(said, hearing->new_id, words, sizeof words);
     Keep_said(&hearing->trial->said, said.kind,
@@ -64,6 +68,8 @@ void Try_line(const char *line, std::size_t size, const Rect *head, Trial *trial
     trial->count = 0;
     trial->said.size = 0;
     trial->said.count = 0;
+    trial->refused_because = NO_REASON;
+    trial->in_the_way = -1;
     Line_reading &reading = trial->reading;
     Read_line(line, size, &reading);
     trial->command = reading.coordinate;

@@ -30,8 +30,11 @@ struct Trial {
     Coordinate command;
     int count;
     Rect after[MAX_RECTANGLES];
-    // What the turn says, as it would say it, the picture left out.
+    // What the turn says, as it would say it, the picture left out; and why
+    // the world refuses it, where it does, with the rectangle in the way.
     Said_kept said;
+    Refusal_reason refused_because;
+    int in_the_way;
 };
 
 // Tries the `size` bytes of `line` (no line break) against the world of the

@@ -33,26 +33,10 @@ static void Name_the_cell(Preview *state) {
     }
 }
 
-// The id of the rectangle of `head`, other than `skip_id`, that overlaps
-// the area at (x, y), l columns long and h rows high, or -1.
-static int In_the_way(const Rect *head, std::int32_t x, std::int32_t y, std::int32_t l,
-                      std::int32_t h, int skip_id) {
-    for (const Rect *r = head; r != nullptr; r = r->next) {
-        if (r->id != skip_id && Overlaps(r, x, y, l, h)) {
-            return r->id;
-        }
-    }
-    return -1;
-}
-
 // The rectangle of `head` that holds the cell (x, y), or null.
 static const Rect *Holding(const Rect *head, std::int32_t x, std::int32_t y) {
-    for (const Rect *r = head; r != nullptr; r = r->next) {
-        if (x >= r->x && x < r->x + r->l && y >= r->y && y < r->y + r->h) {
-            return r;
-        }
-    }
-    return nullptr;
+    // The list is the caller's and not changed here.
+    return Rectangle_at(const_cast<Rect *>(head), x, y);
 }
 
 // Adds `text` to the hint in `look`.
@@ -67,10 +51,26 @@ static void Explain(Preview *state, const Rect *head, Screen_line *hint) {
     const Preview *preview = state;
     const Trial &trial = preview->trial;
     const Coordinate &command = trial.command;
-    char text[128];
-    const Rect *held = Holding(head, command.x, command.y);
     const Command *row = Command_of_action(command.action);
     if (row == nullptr) {
+        return;
+    }
+    char text[128];
+    // Why the world refuses it, as the world says.
+    switch (trial.refused_because) {
+    case NO_REASON:
+    case WORLD_FULL:
+        break;
+    case NO_RECTANGLE_THERE:
+        Hint(hint, "(no rectangle there)", LOOK_DIM);
+        return;
+    case OFF_THE_WORLD:
+        Hint(hint, "(off the world)", LOOK_DIM);
+        return;
+    case IN_THE_WAY:
+        std::snprintf(text, sizeof text, "(in the way: %d)", trial.in_the_way);
+        Hint(hint, text, LOOK_DIM);
+        state->named_id = trial.in_the_way;
         return;
     }
     switch (row->kind) {
@@ -83,31 +83,18 @@ static void Explain(Preview *state, const Rect *head, Screen_line *hint) {
             std::snprintf(text, sizeof text, "lands at rows %d-%d, columns %d-%d", landed.y,
                           landed.y + landed.h - 1, landed.x, landed.x + landed.l - 1);
             Hint(hint, text, LOOK_DIM);
-        } else if (const int id =
-                       In_the_way(head, command.x, command.y, command.l, command.h, NEW_RECT_ID);
-                   id >= 0) {
-            std::snprintf(text, sizeof text, "(in the way: %d)", id);
-            Hint(hint, text, LOOK_DIM);
-            state->named_id = id;
         }
         return;
     case COMMAND_DELETE:
-        if (held != nullptr) {
+        if (const Rect *held = Holding(head, command.x, command.y); held != nullptr) {
             std::snprintf(text, sizeof text, "deletes rectangle %d", held->id);
             Hint(hint, text, LOOK_DIM);
-        } else {
-            Hint(hint, "(no rectangle there)", LOOK_DIM);
         }
         return;
     case COMMAND_MOVE_RIGHT:
     case COMMAND_MOVE_LEFT: {
-        if (held == nullptr) {
-            Hint(hint, "(no rectangle there)", LOOK_DIM);
-            return;
-        }
-        const std::int32_t to =
-            held->x + (row->kind == COMMAND_MOVE_RIGHT ? command.p : -command.p);
-        for (int at = 0; at < trial.count; ++at) {
+        const Rect *held = Holding(head, command.x, command.y);
+        for (int at = 0; held != nullptr && at < trial.count; ++at) {
             const Rect &moved = trial.after[at];
             if (moved.id == held->id && moved.x != held->x) {
                 std::snprintf(text, sizeof text, "goes to columns %d-%d, rows %d-%d", moved.x,
@@ -115,15 +102,6 @@ static void Explain(Preview *state, const Rect *head, Screen_line *hint) {
                 Hint(hint, text, LOOK_DIM);
                 return;
             }
-        }
-        if (to < 1 || to + held->l - 1 > WORLD_COLUMNS) {
-            Hint(hint, "(off the world)", LOOK_DIM);
-            return;
-        }
-        if (const int id = In_the_way(head, to, held->y, held->l, held->h, held->id); id >= 0) {
-            std::snprintf(text, sizeof text, "(in the way: %d)", id);
-            Hint(hint, text, LOOK_DIM);
-            state->named_id = id;
         }
         return;
     }
