@@ -49,8 +49,7 @@ struct World {
 
 // Tab finds the line's first word as the reader reads it.
 static void Place_first_word(const char *text, int size, int *start, int *end) {
-    Line_reading reading;
-    Read_line(text, size > 0 ? static_cast<std::size_t>(size) : 0, &reading);
+    const Line_reading &reading = Reading_of(text, size > 0 ? static_cast<std::size_t>(size) : 0);
     *start = static_cast<int>(reading.word.start);
     *end = static_cast<int>(reading.word.end);
 }

@@ -391,3 +391,26 @@ void Read_line(const char *line, std::size_t size, Line_reading *reading) {
             argument_open && Argument_can_be(text, split, *command) ? LINE_BEGUN : LINE_WRONG;
     }
 }
+
+// The last text read through Reading_of, and its reading.
+static struct {
+    char text[READ_LINE_SIZE];
+    std::size_t size;
+    bool kept;
+    Line_reading reading;
+} shared;
+
+const Line_reading &Reading_of(const char *text, std::size_t size) {
+    const bool same =
+        shared.kept && size == shared.size && std::memcmp(text, shared.text, size) == 0;
+    if (!same) {
+        Read_line(text, size, &shared.reading);
+        // A text too long to keep is read again each time, as it is unread.
+        shared.kept = size <= sizeof shared.text;
+        if (shared.kept) {
+            std::memcpy(shared.text, text, size);
+            shared.size = size;
+        }
+    }
+    return shared.reading;
+}

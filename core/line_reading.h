@@ -56,3 +56,10 @@ struct Line_reading {
 // were the whole line (white space before them skipped, a carriage return
 // at their end dropped, cut at a NUL), without printing anything.
 void Read_line(const char *text, std::size_t size, Line_reading *reading);
+
+// Returns the reading of the `size` bytes at `text`, as Read_line makes it,
+// made once for a text and shared by every reader of it until another text
+// is read (the preview, the line's colours, Tab and the pointer read the
+// line at each key). The reading is this module's and lasts until the next
+// call.
+const Line_reading &Reading_of(const char *text, std::size_t size);

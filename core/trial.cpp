@@ -71,7 +71,7 @@ void Try_line(const char *line, std::size_t size, const Rect *head, Trial *trial
     trial->refused_because = NO_REASON;
     trial->in_the_way = -1;
     Line_reading &reading = trial->reading;
-    Read_line(line, size, &reading);
+    reading = Reading_of(line, size);
     trial->command = reading.coordinate;
     if (reading.verdict == LINE_BEGUN || reading.verdict == LINE_WRONG) {
         // What the reader prints: the refusal, and the help after an unknown word.

@@ -114,8 +114,7 @@ static void Write_cell(Pointing *pointing, const Line_reading &reading, const ch
 // text x,y at the cursor.
 static void Click(Pointing *pointing, const char *line, std::size_t size, std::size_t cursor, int x,
                   int y, Line_edit *edit) {
-    Line_reading reading;
-    Read_line(line, size, &reading);
+    const Line_reading &reading = Reading_of(line, size);
     if (reading.verdict != LINE_UNREAD && Takes_a_cell(reading)) {
         Write_cell(pointing, reading, line, size, x, y, edit);
         return;
@@ -173,8 +172,7 @@ static int Clamp(int value, int least, int most) {
 static bool Nudge(Screen_scene *scene, const Layout &layout, const Pointer &pointer,
                   const char *line, std::size_t size, Line_edit *edit) {
     Pointing *pointing = &scene->pointing;
-    Line_reading reading;
-    Read_line(line, size, &reading);
+    const Line_reading &reading = Reading_of(line, size);
     if (reading.verdict == LINE_UNREAD || !Takes_a_cell(reading)) {
         return false;
     }

@@ -35,7 +35,7 @@ void PrintTo(const Reading &row, std::ostream *out) {
 
 class Abbreviations : public testing::TestWithParam<Reading> {};
 
-TEST_P(Abbreviations, AreTakenWhereOneOptionAloneBeginsWithThem) {
+TEST_P(Abbreviations, AreTakenWhereOneOptionAloneBegins) {
     const Reading &row = GetParam();
     std::vector<const char *> argv = {"alike"};
     argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
@@ -65,14 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 "alike: ambiguous argument '--lin'; possibilities: '--line' '--linger'\n"
                 "Try 'alike --help' for more information.\n"},
-        Reading{"ambiguous_after_the_end_of_options_is_a_word",
+        Reading{"after_the_end_of_options_a_word",
                 {"--", "--lin"},
                 2,
                 false,
                 false,
                 "alike: unknown argument '--lin'\n"
                 "Try 'alike --help' for more information.\n"},
-        Reading{"two_dashes_and_nothing_else_begin_no_option", {"--"}, -1, false, false, ""}),
+        Reading{"two_dashes_alone", {"--"}, -1, false, false, ""}),
     Row_name<Reading>);
 
 } // namespace
