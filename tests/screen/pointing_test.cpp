@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <random>
 #include <string>
@@ -25,6 +26,58 @@ constexpr int COLUMNS = 80;
 // The README's world: a rectangle over columns 3-7 and rows 1-4, one over
 // 8-11 and 1-3 (it falls to the floor), and one over 4-6 and 5-7 on the first.
 const char *const WORLD[] = {"create 3,1+5,4", "create 8,10+4,3", "create 4,9+3,3"};
+
+// Where the world's cell x,y is drawn in `grid`, read off the drawing as a
+// person reads it, never from the layout the code under test works with:
+// its column where the ruler's tens and units under the world spell x, its
+// row counted up from the floor (the row above the ruler) from the bottom
+// row the status line names. A cell past the view's edges is where the
+// drawing's rows and columns would go on.
+Pointer Drawn_at(const Grid &grid, Pointer_kind kind, int button, int x, int y) {
+    const std::vector<std::string> text = Grid_text(grid);
+    // The units of the ruler: the lowest row whose digits count up by one,
+    // a column or two apart, over ten columns at least.
+    for (int units = static_cast<int>(text.size()) - 1; units >= 2; --units) {
+        const std::string &row = text[static_cast<std::size_t>(units)];
+        std::vector<int> columns;
+        for (std::size_t at = 0; at < row.size(); ++at) {
+            if (row[at] >= '0' && row[at] <= '9') {
+                columns.push_back(static_cast<int>(at));
+            }
+        }
+        if (columns.size() < 10) {
+            continue;
+        }
+        const int step = columns[1] - columns[0];
+        bool counts = step == 1 || step == 2;
+        for (std::size_t at = 1; counts && at < columns.size(); ++at) {
+            counts = columns[at] - columns[at - 1] == step &&
+                     (row[static_cast<std::size_t>(columns[at])] - '0') ==
+                         (row[static_cast<std::size_t>(columns[at - 1])] - '0' + 1) % 10;
+        }
+        if (!counts) {
+            continue;
+        }
+        const std::string &tens = text[static_cast<std::size_t>(units - 1)];
+        const auto tens_at = [&](int column) {
+            const auto at = static_cast<std::size_t>(column);
+            return at < tens.size() && tens[at] >= '0' && tens[at] <= '9' ? tens[at] - '0' : 0;
+        };
+        const int first = columns[0];
+        const int first_x = tens_at(first) * 10 + (row[static_cast<std::size_t>(first)] - '0');
+        const int column = first + (x - first_x) * step;
+        // The status line names the rows shown, the lowest first.
+        const std::string &status = text[0];
+        const std::size_t rows_at = status.find("rows ");
+        EXPECT_NE(rows_at, std::string::npos) << status;
+        const int bottom =
+            rows_at == std::string::npos ? 1 : std::atoi(status.c_str() + rows_at + 5);
+        const int floor = units - 2;
+        return Pointer{kind, button, column, floor - (y - bottom), 0, 0};
+    }
+    ADD_FAILURE() << "no ruler is drawn";
+    return Pointer{};
+}
 
 struct Pointed {
     Test_scene test;
@@ -48,25 +101,9 @@ struct Pointed {
         return Lay_out(&test.scene, ROWS, COLUMNS);
     }
 
-    // The window's cell that shows the world's cell x,y.
+    // The window's cell that shows the world's cell x,y, as drawn now.
     Pointer At(Pointer_kind kind, int button, int x, int y) const {
-        return Place(Shown(), kind, button, x, y);
-    }
-
-    // The window's cell that shows x,y, or would where it is past the view's
-    // edges (`in_view` false).
-    static Pointer Place(const Layout &layout, Pointer_kind kind, int button, int x, int y,
-                         bool in_view = true) {
-        for (int row = 0; row < ROWS; ++row) {
-            for (int column = 0; column < COLUMNS; ++column) {
-                const Cell_place place = Cell_at(layout, row, column);
-                if (place.in_view == in_view && place.x == x && place.y == y) {
-                    return Pointer{kind, button, column, row, 0, 0};
-                }
-            }
-        }
-        ADD_FAILURE() << "the cell " << x << "," << y << " is not in view";
-        return Pointer{};
+        return Drawn_at(test.grid, kind, button, x, y);
     }
 
     // The pointer as the screen answers it: the edit made, and the line
@@ -254,15 +291,8 @@ TEST(Pointing, TheStatusLineNamesTheCellHovered) {
     // A narrow window takes the short forms, the cell first.
     Draw(&pointed.test, 20, 45);
     Line_edit edit{};
-    const Layout narrow = Lay_out(&pointed.test.scene, 20, 45);
-    const int row = narrow.world_row + narrow.shown - 2;
-    for (int column = 0; column < 45; ++column) {
-        const Cell_place place = Cell_at(narrow, row, column);
-        if (place.in_view && place.x == 9 && place.y == 2) {
-            Point(&pointed.test.scene, 20, 45, Pointer{POINTER_HOVER, 3, column, row, 0, 0}, "", 0,
-                  0, &edit);
-        }
-    }
+    Point(&pointed.test.scene, 20, 45, Drawn_at(pointed.test.grid, POINTER_HOVER, 3, 9, 2), "", 0,
+          0, &edit);
     Draw(&pointed.test, 20, 45);
     const std::string status = Grid_text(pointed.test.grid)[0];
     EXPECT_EQ(status.rfind(" 9,2:" + id + " | 3/10", 0), 0U) << status;
@@ -338,7 +368,7 @@ TEST(Pointing, ADragHoldsTheViewAndWritesTheBoxSpanned) {
     std::mt19937 random(20270102);
     for (int trial = 0; trial < 200; ++trial) {
         Pointed pointed;
-        const Layout before = pointed.Shown();
+        const int shown = pointed.Shown().shown;
         const int x = static_cast<int>(random() % 60) + 15;
         const int y = static_cast<int>(random() % 5) + 1;
         const Pointer press = pointed.At(POINTER_PRESS, POINTER_LEFT, x, y);
@@ -346,13 +376,12 @@ TEST(Pointing, ADragHoldsTheViewAndWritesTheBoxSpanned) {
         for (int drag = 0; drag < 4; ++drag) {
             const int to_x = static_cast<int>(random() % 66) + 15;
             // Up to the row above the view, which the ghost would take.
-            const int to_y =
-                static_cast<int>(random() % static_cast<unsigned>(before.shown + 1)) + 1;
-            pointed.Answer(Pointed::Place(before, POINTER_DRAG, POINTER_LEFT, to_x, to_y,
-                                          to_y <= before.shown));
-            const Cell_place under = Cell_at(pointed.Shown(), press.row, press.column);
-            ASSERT_EQ(under.x, x) << pointed.line;
-            ASSERT_EQ(under.y, y) << pointed.line;
+            const int to_y = static_cast<int>(random() % static_cast<unsigned>(shown + 1)) + 1;
+            pointed.Answer(pointed.At(POINTER_DRAG, POINTER_LEFT, to_x, to_y));
+            // The cell pressed is still drawn under the pointer.
+            const Pointer under = pointed.At(POINTER_PRESS, POINTER_LEFT, x, y);
+            ASSERT_EQ(under.column, press.column) << pointed.line;
+            ASSERT_EQ(under.row, press.row) << pointed.line;
             const int left = x < to_x ? x : to_x;
             const int low = y < to_y ? y : to_y;
             const int length = (x < to_x ? to_x - x : x - to_x) + 1;
