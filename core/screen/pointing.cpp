@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "layout.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -163,8 +164,9 @@ static bool Hover(Pointing *pointing, const Cell_place &place) {
     return changed;
 }
 
-static int Clamp(int value, int least, int most) {
-    return value < least ? least : value > most ? most : value;
+// `value` brought within 1 to `most`.
+static int Clamp_wide(std::int64_t value, int most) {
+    return value < 1 ? 1 : value > most ? most : static_cast<int>(value);
 }
 
 // A Shift+arrow: the x,y the line names moves a cell; a command that takes
@@ -179,8 +181,12 @@ static bool Nudge(Screen_scene *scene, const Layout &layout, const Pointer &poin
     int x = pointing->hover_shown ? pointing->hover_x : layout.left;
     int y = pointing->hover_shown ? pointing->hover_y : layout.bottom;
     if (reading.field_typed[0]) {
-        x = Clamp(reading.value[0] + pointer.step_x, 1, WORLD_COLUMNS);
-        y = reading.field_typed[1] ? Clamp(reading.value[1] + pointer.step, 1, WORLD_ROWS) : y;
+        // The numbers typed may be as large as an int holds: the step is
+        // added in a wider type, so that it cannot overflow.
+        x = Clamp_wide(std::int64_t{reading.value[0]} + pointer.step_x, WORLD_COLUMNS);
+        y = reading.field_typed[1]
+                ? Clamp_wide(std::int64_t{reading.value[1]} + pointer.step, WORLD_ROWS)
+                : y;
     }
     Write_cell(pointing, reading, line, size, x, y, edit);
     return Hover(pointing, Cell_place{x, y, true});

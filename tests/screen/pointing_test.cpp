@@ -266,6 +266,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "moveright 80,1+2",
                 14},
         Gesture{"shift_arrows_give_a_word_its_x_y", "create ", {{'N', 1, 0}}, "create 1,1", 10},
+        // The largest number a field holds, moved a cell, stays a number.
+        Gesture{"shift_arrows_from_the_largest_number",
+                "delete 2147483647,2147483647",
+                {{'N', 1, 1}},
+                "delete 80,25",
+                12},
         Gesture{"shift_arrows_after_a_click_start_there",
                 "create ",
                 {{'P', 30, 5}, {'R', 30, 5}, {'N', -1, 0}},
