@@ -201,8 +201,10 @@ static void Hold_the_view(Screen_scene *scene, const Layout &layout, int rows, i
     scene->held.on = true;
 }
 
-bool Point(Screen_scene *scene, int rows, int columns, const Pointer &pointer, const char *line,
-           std::size_t size, std::size_t cursor, Line_edit *edit) {
+// What Point does, but for the editor's hint.
+static bool Point_at_the_scene(Screen_scene *scene, int rows, int columns, const Pointer &pointer,
+                               const char *line, std::size_t size, std::size_t cursor,
+                               Line_edit *edit) {
     Pointing *pointing = &scene->pointing;
     *edit = Line_edit{};
     const Layout layout = Lay_out(scene, rows, columns);
@@ -267,4 +269,16 @@ bool Point(Screen_scene *scene, int rows, int columns, const Pointer &pointer, c
     }
     }
     return false;
+}
+
+bool Point(Screen_scene *scene, int rows, int columns, const Pointer &pointer, const char *line,
+           std::size_t size, std::size_t cursor, Line_edit *edit) {
+    *edit = Line_edit{};
+    bool changed = Point_at_the_scene(scene, rows, columns, pointer, line, size, cursor, edit);
+    // The editor's hint (Tab's form, a list) was about the line as it was.
+    if (edit->given && scene->hint_shown) {
+        scene->hint_shown = false;
+        changed = true;
+    }
+    return changed;
 }

@@ -351,6 +351,24 @@ TEST(Pointing, TheCellUnderThePointerIsTheCellDrawnThere) {
     }
 }
 
+// An edit the pointer makes takes the editor's hint away with the line it
+// was about: Tab's form gives way to the preview of the line written.
+TEST(Pointing, AnEditTakesTheEditorsHintAway) {
+    Pointed pointed;
+    pointed.line = "delete ";
+    pointed.cursor = pointed.line.size();
+    Add_text(&pointed.test.scene.hint, "delete x,y", LOOK_PLAIN);
+    pointed.test.scene.hint_shown = true;
+    Draw(&pointed.test, ROWS, COLUMNS, pointed.line);
+    EXPECT_EQ(Grid_text(pointed.test.grid)[ROWS - 2], "delete x,y");
+    pointed.Answer(pointed.At(POINTER_PRESS, POINTER_LEFT, 9, 2));
+    pointed.Answer(pointed.At(POINTER_RELEASE, POINTER_LEFT, 9, 2));
+    EXPECT_EQ(pointed.line, "delete 9,2");
+    EXPECT_FALSE(pointed.test.scene.hint_shown);
+    EXPECT_EQ(Grid_text(pointed.test.grid)[ROWS - 2].rfind("deletes rectangle", 0), 0U)
+        << Grid_text(pointed.test.grid)[ROWS - 2];
+}
+
 // The wheel moves a tall stack's view as PgUp and PgDn do.
 TEST(Pointing, TheWheelPagesTheView) {
     Pointed pointed;
