@@ -376,6 +376,10 @@ static const struct {
     {rl_vi_complete, Complete_word},
     {rl_delete_or_show_completions, Delete_or_list},
     {rl_clear_screen, Clear_and_draw_again},
+#if RL_READLINE_VERSION >= 0x0801
+    // Alt-Ctrl-L, which clears the scrollback too: the game is painted whole.
+    {rl_clear_display, Clear_and_draw_again},
+#endif
     // No command switches to vi's keys (see Read_user_settings).
     {rl_vi_editing_mode, Do_nothing},
     // readline would read the settings as it reads them at its start.

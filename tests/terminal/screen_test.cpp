@@ -437,7 +437,8 @@ TEST(Screen, APreviewWritesFewBytesAKey) {
 }
 
 // Tab's list shows on the row above the line, the cursor kept on the line,
-// and goes at the next key; Ctrl-L paints it all anew, the line kept.
+// and goes at the next key; Ctrl-L, and Alt-Ctrl-L, paint it all anew, the
+// line kept.
 TEST(Screen, HintsShowAboveTheLineUntilAKeyAndCtrlLPaintsAllAnew) {
     REQUIRE_EDITING();
     Child child = Launch(Screen_options({"NO_COLOR=1"}, 80, 24));
@@ -470,6 +471,17 @@ TEST(Screen, HintsShowAboveTheLineUntilAKeyAndCtrlLPaintsAllAnew) {
     EXPECT_NE(again.find(" 0 of 10 rectangles"), std::string::npos) << "no status line";
     EXPECT_NE(again.find("12345678901234567890"), std::string::npos) << "no ruler";
     EXPECT_EQ(Occurrences(again, "> mov"), 1u) << testing::PrintToString(again);
+    // Every key that clears the display paints the game whole, as Ctrl-L
+    // does: Alt-Ctrl-L (readline's clear-display) too.
+    const std::size_t cleared = child.output.size();
+    Send(child, "\x1b\x0c");
+    ASSERT_TRUE(Read_until_count(child, Line_start(24) + "> mov",
+                                 Occurrences(child.output, Line_start(24) + "> mov") + 1,
+                                 PATIENCE));
+    const std::string whole = child.output.substr(cleared);
+    EXPECT_NE(whole.find(" 0 of 10 rectangles"), std::string::npos)
+        << "Alt-Ctrl-L left the game off the screen: " << testing::PrintToString(whole);
+    EXPECT_NE(whole.find("12345678901234567890"), std::string::npos) << "no ruler";
     Expect_clean_exit(child);
 }
 
