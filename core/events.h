@@ -22,6 +22,7 @@ enum Event_kind : std::uint8_t {
     EVENT_RESIZED,     // the window changed its size
     EVENT_CONTINUED,   // the program goes on after a stop
     EVENT_SCROLLED,    // a cancelled line ended with a line break, which scrolled
+    EVENT_CANCELLED,   // Ctrl-C cancelled the line, or hinted at an empty one: a press ends
 };
 
 // What the pointer did, as the terminal reported it, or a Shift+arrow.

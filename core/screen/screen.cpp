@@ -422,6 +422,10 @@ static void Answer(Screen *screen, const Event &event) {
     case EVENT_PAGE:
         On_editor_page(screen, event.number);
         return;
+    case EVENT_CANCELLED:
+        // The button may still be down: its next motion is a hover.
+        Forget_press(&screen->scene);
+        return;
     case EVENT_SCROLLED:
         // The cancelled line, with readline's ^C, scrolls onto the row above
         // the line: that row is painted again at the next line's first

@@ -15,6 +15,8 @@
 // it was; at an empty prompt the first Ctrl-C says how to leave, and the one
 // right after it ends the program.
 static int Cancel_line(int, int key) {
+    // A drag under way ends with the line it was writing.
+    Tell(editor.screen.hooks, EVENT_CANCELLED);
     const bool elsewhere = editor.ctrl_c.elsewhere;
     editor.ctrl_c.elsewhere = false;
     if (rl_end > 0 || elsewhere) {

@@ -171,6 +171,28 @@ TEST(Pointing, PlaysASessionWithoutADigitAsThePipeWould) {
                                                        << shown;
 }
 
+// Ctrl-C ends a drag with the line it wrote: the button still down, its
+// next motion writes nothing into the fresh line.
+TEST(Pointing, CtrlCEndsADrag) {
+    REQUIRE_EDITING();
+    Child child = Launch(Screen_options({"NO_COLOR=1"}, 80, 24));
+    ASSERT_TRUE(Read_until(child, Line_start(24) + "> ", PATIENCE));
+    Send(child, Report(LEFT, 10, Row_of(1)) + Report(LEFT + MOTION, 14, Row_of(4)));
+    Read_until_quiet(child);
+    ASSERT_NE(child.output.find("create 10,1+5,4"), std::string::npos)
+        << testing::PrintToString(child.output);
+    Send(child, "\x03");
+    Read_until_quiet(child);
+    Send(child, Report(LEFT + MOTION, 15, Row_of(4)));
+    Read_until_quiet(child);
+    Send(child, "\r");
+    Read_until_quiet(child);
+    EXPECT_EQ(child.output.find("1 of 10 rectangles"), std::string::npos)
+        << "the cancelled drag wrote the fresh line: " << testing::PrintToString(child.output);
+    Send(child, Report(LEFT, 15, Row_of(4), true));
+    Expect_clean_exit(child);
+}
+
 // A motion of the pointer over the world writes what changed (the cell the
 // status line names), and a drag what its ghost changes.
 TEST(Pointing, AMotionWritesFewBytes) {
