@@ -8,10 +8,12 @@
 static constexpr int ESCAPE = 0x1b;
 
 // What the terminal numbers a report's button with: the low bits the
-// button, then Shift, Alt and Ctrl held, a motion, and the wheel.
+// button, then Shift, Alt and Ctrl held (read as not held), a motion, the
+// wheel, and the buttons past the wheel's (8 to 11), which point at nothing.
 static constexpr int BUTTON_BITS = 3;
 static constexpr int MOTION_BIT = 32;
 static constexpr int WHEEL_BIT = 64;
+static constexpr int EXTRA_BUTTON_BIT = 128;
 static constexpr int NO_BUTTON = 3;
 
 // The largest number a report's field may have.
@@ -87,6 +89,9 @@ static Key_decoded Character(const int *inputs, int count) {
 static Key_decoded Report(int code, int column, int row, int final, int used) {
     Key_decoded key{KEY_REPORT, used, 0, {}};
     key.pointer = Pointer{POINTER_PRESS, code & BUTTON_BITS, column - 1, row - 1, 0, 0};
+    if ((code & EXTRA_BUTTON_BIT) != 0) {
+        return Key(KEY_REPORT_BROKEN, used);
+    }
     if ((code & WHEEL_BIT) != 0) {
         // Up and down; the wheel's sideways turns point at nothing.
         if ((code & BUTTON_BITS) > 1) {
