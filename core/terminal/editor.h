@@ -172,6 +172,8 @@ struct Editor {
         int pending_count;
         bool waited;
         bool after_report;
+        // The last key was a report cut off, whose tail may come next.
+        bool report_tail;
         // The last change to undo is the pointer's, with no key since.
         bool pointer_edited;
         // The undo list of the line typed before a non-incremental search

@@ -20,12 +20,12 @@ static constexpr int NO_BUTTON = 3;
 static constexpr int REPORT_LARGEST = 0xffff;
 
 static Key_decoded Key(Key_kind kind, int used) {
-    return Key_decoded{kind, used, 0, {}};
+    return Key_decoded{kind, used, 0, {}, false};
 }
 
 // Wait for the next input, for `ms` milliseconds or (-1) as long as it takes.
 static Key_decoded More(int ms) {
-    return Key_decoded{KEY_MORE, 0, ms, {}};
+    return Key_decoded{KEY_MORE, 0, ms, {}, false};
 }
 
 // Whether `input` is a byte, not the interrupt or the end.
@@ -87,7 +87,7 @@ static Key_decoded Character(const int *inputs, int count) {
 // The report of `code` at the 1-based `column` and `row`, ended by `final`
 // ('m': a release), `used` inputs long.
 static Key_decoded Report(int code, int column, int row, int final, int used) {
-    Key_decoded key{KEY_REPORT, used, 0, {}};
+    Key_decoded key{KEY_REPORT, used, 0, {}, false};
     key.pointer = Pointer{POINTER_PRESS, code & BUTTON_BITS, column - 1, row - 1, 0, 0};
     if ((code & EXTRA_BUTTON_BIT) != 0) {
         return Key(KEY_REPORT_BROKEN, used);
@@ -126,32 +126,66 @@ static Key_decoded Older_report(const int *inputs, int count, bool timed_out) {
                   FIRST + 3);
 }
 
+// Whether `input` may stand inside a report of numbers: anything printable
+// (a broken report's junk too), never a control byte, Ctrl-C or the end.
+static bool Inside_a_report(int input) {
+    return Is_byte(input) && input >= 0x20 && input != 0x7f;
+}
+
 // ESC [ < code ; column ; row M (or m): three numbers of digits alone, each
-// at most REPORT_LARGEST, in at most REPORT_MOST_BYTES bytes. A number too
-// large ends it there; any other input breaks it off, and is a key of its own.
+// at most REPORT_LARGEST. A report runs to its first M or m, so a broken one
+// (a field missing or too many, a number too large, a byte no number holds)
+// is read whole as nothing; one that has no end within REPORT_MOST_BYTES
+// ends there. A control byte, Ctrl-C or the end breaks it off, and is a key
+// of its own; so is what time cut it off before (`timed_out`).
 static Key_decoded Report_of_numbers(const int *inputs, int count, bool timed_out) {
     static constexpr int FIRST = 3;
     int numbers[3] = {};
     int field = 0;
+    bool sound = true;
     for (int at = FIRST; at < FIRST + REPORT_MOST_BYTES; ++at) {
         if (at >= count) {
-            return timed_out ? Key(KEY_REPORT_BROKEN, at) : More(REPORT_ENDS_MS);
+            return timed_out ? Key_decoded{KEY_REPORT_BROKEN, at, 0, {}, true}
+                             : More(REPORT_ENDS_MS);
         }
         const int input = inputs[at];
-        if (input >= '0' && input <= '9') {
+        if (!Inside_a_report(input)) {
+            return Key(KEY_REPORT_BROKEN, at);
+        }
+        if (input == 'M' || input == 'm') {
+            return sound && field == 2 ? Report(numbers[0], numbers[1], numbers[2], input, at + 1)
+                                       : Key(KEY_REPORT_BROKEN, at + 1);
+        }
+        if (input >= '0' && input <= '9' && sound) {
             numbers[field] = numbers[field] * 10 + (input - '0');
-            if (numbers[field] > REPORT_LARGEST) {
-                return Key(KEY_REPORT_BROKEN, at + 1);
-            }
+            sound = numbers[field] <= REPORT_LARGEST;
         } else if (input == ';' && field < 2) {
             ++field;
-        } else if ((input == 'M' || input == 'm') && field == 2) {
-            return Report(numbers[0], numbers[1], numbers[2], input, at + 1);
         } else {
+            sound = false;
+        }
+    }
+    // Too long for a report: what may follow of it is its tail.
+    return Key_decoded{KEY_REPORT_BROKEN, FIRST + REPORT_MOST_BYTES, 0, {}, true};
+}
+
+// What follows a report of numbers that time cut off, when it comes at
+// last: its numbers and separators to its end, read as nothing; any other
+// input ends the tail, and is read as ever.
+static Key_decoded Report_tail(const int *inputs, int count, bool timed_out) {
+    for (int at = 0; at < REPORT_MOST_BYTES; ++at) {
+        if (at >= count) {
+            return timed_out || at == 0 ? Key(KEY_REPORT_BROKEN, at) : More(REPORT_ENDS_MS);
+        }
+        const int input = inputs[at];
+        if (input == 'M' || input == 'm') {
+            return Key(KEY_REPORT_BROKEN, at + 1);
+        }
+        if (!((input >= '0' && input <= '9') || input == ';')) {
             return Key(KEY_REPORT_BROKEN, at);
         }
     }
-    return Key(KEY_REPORT_BROKEN, FIRST + REPORT_MOST_BYTES);
+    return Key(KEY_REPORT_BROKEN, REPORT_MOST_BYTES);
 }
 
 // An Esc: a report where ESC [ M or ESC [ < follow it in time, else a key.
@@ -174,9 +208,14 @@ static Key_decoded Escape(const int *inputs, int count, bool timed_out) {
     return Key(KEY_BYTE, 1);
 }
 
-Key_decoded Decode_key(const int *inputs, int count, bool utf8, bool timed_out) {
+Key_decoded Decode_key(const int *inputs, int count, bool utf8, bool timed_out, bool report_tail) {
     if (count <= 0) {
         return More(-1);
+    }
+    if (report_tail && Is_byte(inputs[0]) &&
+        ((inputs[0] >= '0' && inputs[0] <= '9') || inputs[0] == ';' || inputs[0] == 'M' ||
+         inputs[0] == 'm')) {
+        return Report_tail(inputs, count, timed_out);
     }
     const int first = inputs[0];
     if (first == INPUT_INTERRUPT) {

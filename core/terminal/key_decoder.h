@@ -27,7 +27,7 @@ inline constexpr int REPORT_FOLLOWS_MS = 15;
 inline constexpr int REPORT_ENDS_MS = 400;
 
 // The most bytes of a report's numbers, its end among them.
-inline constexpr int REPORT_MOST_BYTES = 20;
+inline constexpr int REPORT_MOST_BYTES = 32;
 
 // The most inputs a key takes, with the one that may break it off.
 inline constexpr int KEY_MOST_INPUTS = 3 + REPORT_MOST_BYTES + 1;
@@ -45,17 +45,22 @@ enum Key_kind : std::uint8_t {
 
 // A key decoded: its kind, how many inputs it takes from the first (1 for
 // KEY_END and KEY_INTERRUPT; none for KEY_MORE), how long to wait for the
-// next input where it is KEY_MORE (-1: for as long as it takes), and what
-// a report says.
+// next input where it is KEY_MORE (-1: for as long as it takes), what a
+// report says, and whether time cut a report of numbers off (its tail may
+// come later).
 struct Key_decoded {
     Key_kind kind;
     int used;
     int wait_ms;
     Pointer pointer;
+    bool cut;
 };
 
 // The key that the `count` inputs at `inputs` (bytes, INPUT_INTERRUPT,
 // INPUT_END) begin; `utf8` when typed text is UTF-8, `timed_out` when no
-// input came within the wait that the last KEY_MORE for them asked for.
-// Never fails: any inputs decode to a key or to KEY_MORE.
-Key_decoded Decode_key(const int *inputs, int count, bool utf8, bool timed_out);
+// input came within the wait that the last KEY_MORE for them asked for,
+// `report_tail` when the key before was a report time cut off (its numbers
+// and end, if they come now, are read as nothing). Never fails: any inputs
+// decode to a key or to KEY_MORE.
+Key_decoded Decode_key(const int *inputs, int count, bool utf8, bool timed_out,
+                       bool report_tail = false);

@@ -311,9 +311,12 @@ static bool Read_within(int ms, int *input) {
 static Key_decoded Next_key() {
     bool timed_out = false;
     for (;;) {
-        const Key_decoded key = Decode_key(editor.keys.pending, editor.keys.pending_count,
-                                           editor.session.utf8_text, timed_out);
+        const Key_decoded key =
+            Decode_key(editor.keys.pending, editor.keys.pending_count, editor.session.utf8_text,
+                       timed_out, editor.keys.report_tail);
         if (key.kind != KEY_MORE) {
+            // A report cut off by time or length may have its tail next.
+            editor.keys.report_tail = key.kind == KEY_REPORT_BROKEN && key.cut;
             return key;
         }
         int input = INPUT_END;

@@ -170,10 +170,16 @@ tmux_ send-keys -t point -l $'\e[<0;40'
 sleep 0.8
 keys point 'x'
 line_is point 'delete 3x'
-# Broken: dropped whole, the byte that broke it and what follows typed.
+# Broken: dropped whole, to its end, a byte no report holds among it.
 keys point End C-u 'delete 3'
-tmux_ send-keys -t point -l $'\e[<0;4x'
-line_is point 'delete 3x'
+tmux_ send-keys -t point -l $'\e[<0;4x;5M'
+line_is point 'delete 3'
+# Cut off, then the rest of it: the rest is dropped too.
+keys point End C-u 'delete 3'
+tmux_ send-keys -t point -l $'\e[<0;4'
+sleep 0.8
+tmux_ send-keys -t point -l $';13M'
+line_is point 'delete 3'
 # Outside the world's cells (the status line) and a sideways wheel.
 keys point End C-u 'delete 3'
 report point 0 5 1

@@ -74,9 +74,10 @@ std::string Keys_of(const std::vector<int> &script, bool utf8) {
     std::string keys;
     std::size_t next = 0;
     bool timed_out = false;
+    bool tail = false;
     for (int steps = 0; steps < 1000; ++steps) {
         const Key_decoded key =
-            Decode_key(pending.data(), static_cast<int>(pending.size()), utf8, timed_out);
+            Decode_key(pending.data(), static_cast<int>(pending.size()), utf8, timed_out, tail);
         if (key.kind == KEY_MORE) {
             EXPECT_LT(pending.size(), static_cast<std::size_t>(KEY_MOST_INPUTS));
             if (next < script.size() && script[next] == PAUSE) {
@@ -90,6 +91,7 @@ std::string Keys_of(const std::vector<int> &script, bool utf8) {
         EXPECT_GE(key.used, 1);
         EXPECT_LE(key.used, static_cast<int>(pending.size()));
         timed_out = false;
+        tail = key.kind == KEY_REPORT_BROKEN && key.cut;
         keys += Described(key, pending.data()) + "\n";
         if (key.kind == KEY_END) {
             return keys;
@@ -160,7 +162,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "byte 1b\nbyte 5b\nbyte 3c\n"},
         Keys_row{"a_report_after_a_pause_within_it_is_dropped", Then(Bytes("\x1b[<0;5"), {PAUSE}),
                  true, "broken report\n"},
-        Keys_row{"a_report_of_a_letter", Bytes("\x1b[<0;x"), true, "broken report\nbyte 78\n"},
+        // A broken report is read whole as nothing, to its end.
+        Keys_row{"a_report_of_a_letter", Bytes("\x1b[<0;x;5Mz"), true, "broken report\nbyte 7a\n"},
+        Keys_row{"a_report_missing_a_field", Bytes("\x1b[<0;5Ma"), true,
+                 "broken report\nbyte 61\n"},
+        Keys_row{"a_report_of_four_fields", Bytes("\x1b[<0;5;7;9Ma"), true,
+                 "broken report\nbyte 61\n"},
+        Keys_row{"a_report_of_a_number_too_large", Bytes("\x1b[<0;99999999;5Ma"), true,
+                 "broken report\nbyte 61\n"},
+        Keys_row{"a_report_of_negative_numbers", Bytes("\x1b[<-5;-5;3ma"), true,
+                 "broken report\nbyte 61\n"},
+        Keys_row{"a_report_too_long_drops_its_tail",
+                 Bytes("\x1b[<0;5;" + std::string(40, '1') + "Ma"), true,
+                 "broken report\nbroken report\nbyte 61\n"},
+        Keys_row{"a_report_cut_by_time_drops_its_tail",
+                 Then(Bytes("\x1b[<0;5"), Then({PAUSE}, Bytes(";13Mx"))), true,
+                 "broken report\nbroken report\nbyte 78\n"},
+        Keys_row{"after_a_cut_report_keys_are_keys",
+                 Then(Bytes("\x1b[<0;5"), Then({PAUSE}, Bytes("x5"))), true,
+                 "broken report\nbyte 78\nbyte 35\n"},
         // UTF-8: a character whole, however slowly it comes; bytes that
         // begin none or are broken off, apart.
         Keys_row{"two_bytes", Bytes("\xc3\xa9"), true, "character c3a9\n"},
@@ -188,7 +208,7 @@ TEST(KeyDecoder, AsksForMoreOnlyWhereTheKeyIsNotYetKnown) {
     EXPECT_EQ(Decode_key(nullptr, 0, true, false).kind, KEY_MORE);
     // A report's numbers run to REPORT_MOST_BYTES bytes at most, and the
     // report is dropped there.
-    const std::vector<int> too_long = Bytes("\x1b[<0;0;00000000000000000000");
+    const std::vector<int> too_long = Bytes("\x1b[<0;0;" + std::string(40, '0'));
     const Key_decoded dropped =
         Decode_key(too_long.data(), static_cast<int>(too_long.size()), true, false);
     EXPECT_EQ(dropped.kind, KEY_REPORT_BROKEN);
