@@ -522,8 +522,10 @@ TEST(Events, ANonBlockingTerminalFullAtAKeyEndsTheRunWithAWriteError) {
         Send(child, "\rexit\r");
         const Ending ending = Finish(child);
         EXPECT_EQ(ending.status, 1) << (screen ? "on the screen" : "at the lines");
-        EXPECT_NE(ending.errors.find("rectworld: write error: "), std::string::npos)
-            << testing::PrintToString(ending.errors);
+        // The error names the real cause: the write that could not wait.
+        EXPECT_EQ(ending.errors, "rectworld: write error: " + std::string(std::strerror(EAGAIN)) +
+                                     "\n")
+            << (screen ? "on the screen" : "at the lines");
     }
 }
 
