@@ -227,6 +227,15 @@ TEST_F(GravityWorld, BothNeighboursAreReportedNewerFirstWhicheverSide) {
     }
 }
 
+// A neighbour one column away, on either side, is no contact.
+TEST_F(GravityWorld, ANeighbourOneColumnAwayIsNoContact) {
+    Place(1, 1, 3, 3, 1);
+    Place(9, 1, 3, 3, 2);
+    Rect *between = Place(5, 1, 3, 3, 3); // columns 5-7: 4 and 8 are empty
+    EXPECT_EQ(Output_of([&] { EXPECT_EQ(Collision_warning(list, between), 0); }), "");
+    EXPECT_EQ(Output_of([&] { EXPECT_EQ(Collision_detection(list, between), 0); }), "");
+}
+
 TEST_F(GravityWorld, ACornerOrAStackIsNoContact) {
     Place(1, 1, 3, 3, 1);             // meets 3 only at a corner
     Place(4, 1, 3, 3, 2);             // beside 1, under 3
