@@ -46,6 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The command word.
         Refusal{"empty_line", "", ""}, Refusal{"spaces_only", "   ", ""},
         Refusal{"unknown_word", "draw 1,1+3,3", INVALID_INPUT},
+        // Lines that only look well formed go to the full checks.
+        Refusal{"a_word_one_letter_off", "xelete 5,5", INVALID_INPUT},
+        Refusal{"letters_for_numbers", "delete a,a", BAD_X},
+        Refusal{"a_move_of_a_letter", "moveright 5,5+a", BAD_P},
         Refusal{"tab_joins_words", "create\t1,1+3,3", INVALID_INPUT},
         Refusal{"exit_tab_now", "exit\tnow", INVALID_INPUT},
         Refusal{"create_alone", "create", MISSING_COORDINATES},
