@@ -212,7 +212,7 @@ static void Print_help_line(void *context, std::string_view piece) {
 }
 
 // Prints the help `text` wrapped at `columns`; `lasts` as for Print_text.
-static void Print_help(const char *text, int columns, bool lasts) {
+static void Print_help_text(const char *text, int columns, bool lasts) {
     if (columns < NARROWEST_WRAP) {
         Print_text(HELP_MESSAGE, text, lasts);
         return;
@@ -227,7 +227,7 @@ static void Print_help(const char *text, int columns, bool lasts) {
 }
 
 void Say_help_in(const char *text, int columns) {
-    Print_help(text, columns, true);
+    Print_help_text(text, columns, true);
 }
 
 void Keep_said(Said_kept *kept, Message_kind kind, std::string_view text) {
@@ -256,7 +256,7 @@ void Say_kept(const Said_kept &kept) {
             style.receiver->take(style.receiver->context,
                                  Said{kind, text, text, {}, 0, false, NO_REASON, -1});
         } else if (kind == HELP_MESSAGE) {
-            Print_help(text.data(), Help_columns(), false);
+            Print_help_text(text.data(), Help_columns(), false);
         } else {
             Print_text(kind, text, false);
         }

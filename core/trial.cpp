@@ -22,7 +22,7 @@ struct Trial_hearing {
 };
 
 // Keeps a record of what the turn says, its ids as the preview draws them.
-static void Hear(void *context, const Said &said) {
+static void Hear_the_turn(void *context, const Said &said) {
     auto *hearing = static_cast<Trial_hearing *>(context);
     if (said.kind == MEMORY_MESSAGE) {
         hearing->lacked_memory = true;
@@ -95,7 +95,7 @@ void Try_line(const char *line, std::size_t size, const Rect *head, Trial *trial
     const bool creates =
         reading.coordinate.action == ACTION_CREATE && Rectangle_len(head) < MAX_RECTANGLES;
     Trial_hearing hearing{trial, creates ? Random_id(head) : -1, false};
-    const Said_receiver receiver{Hear, &hearing};
+    const Said_receiver receiver{Hear_the_turn, &hearing};
     const Said_receiver *before = Set_said_receiver(&receiver);
     trial->verdict = TRIAL_PLAYED;
     Play_on_a_copy(head, trial);

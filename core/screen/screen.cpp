@@ -161,7 +161,7 @@ static void Paint_in_place(Screen *screen) {
 // ---- What the program and the editor hand the screen ----
 
 // What the turn says, each record kept up to the room there is.
-static void Hear(void *context, const Said &said) {
+static void Keep_what_the_turn_says(void *context, const Said &said) {
     Screen *screen = static_cast<Screen *>(context);
     Keep_said(&screen->said, said.kind, said.text);
 }
@@ -485,7 +485,7 @@ bool Open_screen(Screen *screen, Console *console, Rect *const *list, bool colou
         std::memcpy(screen->strings.mouse_off, MOUSE_OFF, sizeof MOUSE_OFF);
     }
     screen->receiver = {On_event, screen};
-    screen->hearing = {Hear, screen};
+    screen->hearing = {Keep_what_the_turn_says, screen};
     Set_said_receiver(&screen->hearing);
     Console_on_screen(console, &screen->receiver);
     // What the editor told as it opened went to the screen the shell shows:

@@ -20,12 +20,12 @@ void Put_terminal_text(const char *text) {
     }
 }
 
-static void Into_the_output(void *, const char *bytes, std::size_t size) {
+static void The_grid_writes(void *, const char *bytes, std::size_t size) {
     Put_for_the_terminal(bytes, size);
 }
 
 // The grid writes into standard output's block, with the rest of a paint.
-static const Byte_sink TERMINAL = {Into_the_output, nullptr};
+static const Byte_sink TERMINAL = {The_grid_writes, nullptr};
 
 const Byte_sink *Terminal_sink() {
     return &TERMINAL;

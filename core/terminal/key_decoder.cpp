@@ -86,7 +86,7 @@ static Key_decoded Character(const int *inputs, int count) {
 
 // The report of `code` at the 1-based `column` and `row`, ended by `final`
 // ('m': a release), `used` inputs long.
-static Key_decoded Report(int code, int column, int row, int final, int used) {
+static Key_decoded Pointer_report(int code, int column, int row, int final, int used) {
     Key_decoded key{KEY_REPORT, used, 0, {}, false};
     key.pointer = Pointer{POINTER_PRESS, code & BUTTON_BITS, column - 1, row - 1, 0, 0};
     if ((code & EXTRA_BUTTON_BIT) != 0) {
@@ -122,8 +122,8 @@ static Key_decoded Older_report(const int *inputs, int count, bool timed_out) {
             return Key(KEY_REPORT_BROKEN, at);
         }
     }
-    return Report(inputs[FIRST] - 0x20, inputs[FIRST + 1] - 0x20, inputs[FIRST + 2] - 0x20, 'M',
-                  FIRST + 3);
+    return Pointer_report(inputs[FIRST] - 0x20, inputs[FIRST + 1] - 0x20, inputs[FIRST + 2] - 0x20,
+                          'M', FIRST + 3);
 }
 
 // Whether `input` may stand inside a report of numbers: anything printable
@@ -153,8 +153,9 @@ static Key_decoded Report_of_numbers(const int *inputs, int count, bool timed_ou
             return Key(KEY_REPORT_BROKEN, at);
         }
         if (input == 'M' || input == 'm') {
-            return sound && field == 2 ? Report(numbers[0], numbers[1], numbers[2], input, at + 1)
-                                       : Key(KEY_REPORT_BROKEN, at + 1);
+            return sound && field == 2
+                       ? Pointer_report(numbers[0], numbers[1], numbers[2], input, at + 1)
+                       : Key(KEY_REPORT_BROKEN, at + 1);
         }
         if (input >= '0' && input <= '9' && sound) {
             numbers[field] = numbers[field] * 10 + (input - '0');

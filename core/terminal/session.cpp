@@ -29,7 +29,7 @@ Noted noted;
 // What readline writes goes into standard output's block, after what the
 // program put before it, and leaves with it in the one write before the
 // next wait (see the rationale).
-static ssize_t Into_the_output(void *, const char *bytes, std::size_t size) {
+static ssize_t Readline_writes(void *, const char *bytes, std::size_t size) {
     Put_for_the_terminal(bytes, size);
     return static_cast<ssize_t>(size);
 }
@@ -39,7 +39,7 @@ static ssize_t Into_the_output(void *, const char *bytes, std::size_t size) {
 static void Open_terminal_stream() {
     if (editor.terminal_stream == nullptr) {
         editor.terminal_stream = fopencookie(
-            nullptr, "w", cookie_io_functions_t{nullptr, Into_the_output, nullptr, nullptr});
+            nullptr, "w", cookie_io_functions_t{nullptr, Readline_writes, nullptr, nullptr});
         if (editor.terminal_stream != nullptr) {
             std::setvbuf(editor.terminal_stream, nullptr, _IONBF, 0);
         }
