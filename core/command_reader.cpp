@@ -59,18 +59,6 @@ static std::int32_t Plain_number(const char **text) {
     return number;
 }
 
-// Reads `first`, a separator `separator`, then `second`, both plain numbers.
-static bool Plain_pair(const char **text, char separator, std::int32_t *first,
-                       std::int32_t *second) {
-    *first = Plain_number(text);
-    if (*first < 0 || **text != separator) {
-        return false;
-    }
-    ++*text;
-    *second = Plain_number(text);
-    return *second >= 0;
-}
-
 // Whether `line` starts with the `size` characters of `word`; the line's
 // '\0', which no word holds, ends the comparison.
 static bool Starts_with(const char *line, const char *word, std::size_t size) {
@@ -82,11 +70,34 @@ static bool Starts_with(const char *line, const char *word, std::size_t size) {
     return true;
 }
 
+// Writes `value` into the field of `command` that `name` names.
+static void Set_field(Coordinate *command, char name, std::int32_t value) {
+    switch (name) {
+    case 'x':
+        command->x = value;
+        break;
+    case 'y':
+        command->y = value;
+        break;
+    case 'l':
+        command->l = value;
+        break;
+    case 'h':
+        command->h = value;
+        break;
+    default:
+        command->p = value;
+        break;
+    }
+}
+
 // Reads a well-formed command in one pass: its word, one space, and an
-// argument word of plain numbers that every check accepts, and nothing else.
-// Then fills the record as the full checks would, cuts the line after its
-// word and returns true. Returns false, with nothing changed, for anything
-// else, which the full checks read with their messages.
+// argument word laid out as the table's form for it (each field a plain
+// number where the form names one, each separator where it puts one), every
+// field within the bounds the table gives it, and nothing else. Then fills
+// the record as the full checks would, cuts the line after its word and
+// returns true. Returns false, with nothing changed, for anything else,
+// which the full checks read with their messages.
 static bool Read_well_formed(char *line, Coordinate *command) {
     for (const Command &word : COMMANDS) {
         if (word.action == '\0' || !Starts_with(line, word.word, word.size) ||
@@ -94,40 +105,38 @@ static bool Read_well_formed(char *line, Coordinate *command) {
             continue;
         }
         const char *at = line + word.size + 1;
-        std::int32_t x;
-        std::int32_t y;
-        if (!Plain_pair(&at, ',', &x, &y) || x < 1 || x > WORLD_COLUMNS || y < 1 ||
-            y > WORLD_ROWS) {
+        std::int32_t values[MOST_FIELDS] = {};
+        int field = 0;
+        // The form begins with the space after the word.
+        for (const char *form = word.form + 1; *form != '\0'; ++form) {
+            if (*form >= 'a' && *form <= 'z') {
+                values[field] = Plain_number(&at);
+                const Command_field &bounds = word.fields[field];
+                const std::int32_t most =
+                    bounds.most - (bounds.less_field >= 0 ? values[bounds.less_field] : 0);
+                if (values[field] < bounds.least || values[field] > most) {
+                    return false;
+                }
+                ++field;
+            } else if (*at++ != *form) {
+                return false;
+            }
+        }
+        if (*at != '\0') {
             return false;
         }
         Coordinate read = *command;
         read.action = word.action;
-        read.x = x;
-        read.y = y;
+        for (int at_field = 0; at_field < word.field_count; ++at_field) {
+            Set_field(&read, word.fields[at_field].name, values[at_field]);
+        }
+        // What the command has not is 0, as the checks leave it; a delete
+        // leaves the rest as it was.
         if (word.kind == COMMAND_CREATE) {
-            std::int32_t l;
-            std::int32_t h;
-            if (*at++ != '+' || !Plain_pair(&at, ',', &l, &h) || l < MIN_SIDE ||
-                l > WORLD_COLUMNS + 1 - x || h < MIN_SIDE || h > WORLD_ROWS + 1 - y) {
-                return false;
-            }
-            read.l = l;
-            read.h = h;
             read.p = 0;
         } else if (word.kind != COMMAND_DELETE) {
-            if (*at++ != '+') {
-                return false;
-            }
-            const std::int32_t p = Plain_number(&at);
-            if (p < 1) {
-                return false;
-            }
-            read.p = p;
             read.l = 0;
             read.h = 0;
-        }
-        if (*at != '\0') {
-            return false;
         }
         *command = read;
         line[word.size] = '\0';
