@@ -11,10 +11,12 @@
 #include "line_reading.h"
 #include "messages.h"
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 // Prints the message of `refusal`, with the help text after an unknown
 // word's; returns 1 for a refusal, 0 for none.
@@ -70,79 +72,146 @@ static bool Starts_with(const char *line, const char *word, std::size_t size) {
     return true;
 }
 
-// Writes `value` into the field of `command` that `name` names.
-static void Set_field(Coordinate *command, char name, std::int32_t value) {
+// How a command's fields lie in its argument word, as the table's form lays
+// them out: the separator before each (none before the first), and the
+// member of the record it fills. Made from the table when the program is
+// built, so that the fast path reads the form without walking it.
+struct Field_layout {
+    char before[MOST_FIELDS];
+    std::int32_t Coordinate::*member[MOST_FIELDS];
+};
+
+static constexpr std::int32_t Coordinate::*Member_of(char name) {
     switch (name) {
     case 'x':
-        command->x = value;
-        break;
+        return &Coordinate::x;
     case 'y':
-        command->y = value;
-        break;
+        return &Coordinate::y;
     case 'l':
-        command->l = value;
-        break;
+        return &Coordinate::l;
     case 'h':
-        command->h = value;
-        break;
+        return &Coordinate::h;
     default:
-        command->p = value;
-        break;
+        return &Coordinate::p;
     }
 }
 
-// Reads a well-formed command in one pass: its word, one space, and an
-// argument word laid out as the table's form for it (each field a plain
-// number where the form names one, each separator where it puts one), every
-// field within the bounds the table gives it, and nothing else. Then fills
-// the record as the full checks would, cuts the line after its word and
-// returns true. Returns false, with nothing changed, for anything else,
-// which the full checks read with their messages.
-static bool Read_well_formed(char *line, Coordinate *command) {
-    for (const Command &word : COMMANDS) {
-        if (word.action == '\0' || !Starts_with(line, word.word, word.size) ||
-            line[word.size] != ' ') {
-            continue;
+static constexpr Field_layout Layout_of(const Command &command) {
+    Field_layout layout{};
+    int field = 0;
+    char separator = '\0';
+    if (command.form[0] == '\0') {
+        return layout; // help and exit take nothing
+    }
+    // The form begins with the space after the word.
+    for (const char *form = command.form + 1; *form != '\0' && field < MOST_FIELDS; ++form) {
+        if (*form >= 'a' && *form <= 'z') {
+            layout.before[field] = separator;
+            layout.member[field] = Member_of(*form);
+            ++field;
+        } else {
+            separator = *form;
+        }
+    }
+    return layout;
+}
+
+static constexpr auto LAYOUTS = [] {
+    std::array<Field_layout, COMMAND_COUNT> layouts{};
+    for (int at = 0; at < COMMAND_COUNT; ++at) {
+        layouts[static_cast<std::size_t>(at)] = Layout_of(COMMANDS[at]);
+    }
+    return layouts;
+}();
+
+// Reads field FIELD of row INDEX at *at, after its separator, into
+// values[FIELD]; whether it is a plain number within its bounds.
+template <int INDEX, int FIELD>
+static bool Read_field(const char **at, std::int32_t values[MOST_FIELDS]) {
+    constexpr Command_field bounds = COMMANDS[INDEX].fields[FIELD];
+    if constexpr (FIELD > 0) {
+        if (*(*at)++ != LAYOUTS[static_cast<std::size_t>(INDEX)].before[FIELD]) {
+            return false;
+        }
+    }
+    const std::int32_t value = Plain_number(at);
+    values[FIELD] = value;
+    if constexpr (bounds.less_field >= 0) {
+        return value >= bounds.least && value <= bounds.most - values[bounds.less_field];
+    } else {
+        return value >= bounds.least && value <= bounds.most;
+    }
+}
+
+template <int INDEX, int... FIELDS>
+static bool Read_fields(const char **at, std::int32_t values[MOST_FIELDS],
+                        std::integer_sequence<int, FIELDS...>) {
+    return (Read_field<INDEX, FIELDS>(at, values) && ...);
+}
+
+// Writes the fields read into the members of `read` they fill.
+template <int INDEX, int... FIELDS>
+static void Fill_fields(Coordinate *read, const std::int32_t values[MOST_FIELDS],
+                        std::integer_sequence<int, FIELDS...>) {
+    ((read->*LAYOUTS[static_cast<std::size_t>(INDEX)].member[FIELDS] = values[FIELDS]), ...);
+}
+
+// Reads `line` as the well-formed command of row INDEX of the table, as
+// Read_well_formed says. Made for each row when the program is built, its
+// form and bounds constants, so that it costs what a reader written by hand
+// for that command would.
+template <int INDEX> static bool Read_row_well_formed(char *line, Coordinate *command) {
+    constexpr const Command &word = COMMANDS[INDEX];
+    if constexpr (word.action == '\0') {
+        return false;
+    } else {
+        if (!Starts_with(line, word.word, word.size) || line[word.size] != ' ') {
+            return false;
         }
         const char *at = line + word.size + 1;
         std::int32_t values[MOST_FIELDS] = {};
-        int field = 0;
-        // The form begins with the space after the word.
-        for (const char *form = word.form + 1; *form != '\0'; ++form) {
-            if (*form >= 'a' && *form <= 'z') {
-                values[field] = Plain_number(&at);
-                const Command_field &bounds = word.fields[field];
-                const std::int32_t most =
-                    bounds.most - (bounds.less_field >= 0 ? values[bounds.less_field] : 0);
-                if (values[field] < bounds.least || values[field] > most) {
-                    return false;
-                }
-                ++field;
-            } else if (*at++ != *form) {
-                return false;
-            }
+        if (!Read_fields<INDEX>(&at, values,
+                                std::make_integer_sequence<int, COMMANDS[INDEX].field_count>{})) {
+            return false;
         }
         if (*at != '\0') {
             return false;
         }
         Coordinate read = *command;
         read.action = word.action;
-        for (int at_field = 0; at_field < word.field_count; ++at_field) {
-            Set_field(&read, word.fields[at_field].name, values[at_field]);
-        }
         // What the command has not is 0, as the checks leave it; a delete
         // leaves the rest as it was.
-        if (word.kind == COMMAND_CREATE) {
+        if constexpr (word.kind == COMMAND_CREATE) {
             read.p = 0;
-        } else if (word.kind != COMMAND_DELETE) {
+        } else if constexpr (word.kind != COMMAND_DELETE) {
             read.l = 0;
             read.h = 0;
         }
+        Fill_fields<INDEX>(&read, values,
+                           std::make_integer_sequence<int, COMMANDS[INDEX].field_count>{});
         *command = read;
         line[word.size] = '\0';
         return true;
     }
-    return false;
+}
+
+// Tries each row of the table in turn, as Read_row_well_formed reads it.
+template <int... INDICES>
+static bool Read_any_row_well_formed(char *line, Coordinate *command,
+                                     std::integer_sequence<int, INDICES...>) {
+    return (Read_row_well_formed<INDICES>(line, command) || ...);
+}
+
+// Reads a well-formed command in one pass: its word, one space, and an
+// argument word laid out as the table's form for it (each field a plain
+// number, each separator where the form puts one), every field within the
+// bounds the table gives it, and nothing else. Then fills the record as the
+// full checks would, cuts the line after its word and returns true. Returns
+// false, with nothing changed, for anything else, which the full checks
+// read with their messages.
+static bool Read_well_formed(char *line, Coordinate *command) {
+    return Read_any_row_well_formed(line, command,
+                                    std::make_integer_sequence<int, COMMAND_COUNT>{});
 }
 
 // Reads `line` as Read_well_formed does. Builds with assertions read every
