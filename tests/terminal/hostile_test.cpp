@@ -523,8 +523,8 @@ TEST(Events, ANonBlockingTerminalFullAtAKeyEndsTheRunWithAWriteError) {
         const Ending ending = Finish(child);
         EXPECT_EQ(ending.status, 1) << (screen ? "on the screen" : "at the lines");
         // The error names the real cause: the write that could not wait.
-        EXPECT_EQ(ending.errors, "rectworld: write error: " + std::string(std::strerror(EAGAIN)) +
-                                     "\n")
+        EXPECT_EQ(ending.errors,
+                  "rectworld: write error: " + std::string(std::strerror(EAGAIN)) + "\n")
             << (screen ? "on the screen" : "at the lines");
     }
 }
