@@ -259,6 +259,9 @@ static int Read_byte() {
     }
 }
 
+// The byte that begins every escape sequence and every pointer's report.
+static constexpr int ESCAPE_KEY = 0x1b;
+
 // ---- The inputs pending ----
 // What the terminal sent that no key has taken yet: the inputs of a key the
 // decoder has not told yet, and those after a key that it read to tell
@@ -330,18 +333,30 @@ static Key_decoded Next_key() {
     }
 }
 
+// readline asks whether keys wait to take them into the command at hand: the
+// inserting of a key takes the keys typed after it, a prefix key the rest of
+// its sequence. What begins with an Esc is no key typed ahead there: a
+// pointer's report taken so would be lost, and readline would wait for a key
+// with the line undrawn. So an Esc waits for the next read of its own.
 int Keys_waiting() {
-    if (Bytes_ahead() || editor.keys.handed < editor.keys.count) {
+    if (editor.keys.handed < editor.keys.count) {
         return 1;
     }
-    // As readline would look itself: for as long as it is waiting to, what
-    // the keys before made the terminal show sent first.
-    const int microseconds = rl_set_keyboard_input_timeout(-1);
-    if (microseconds > 0) {
-        Let_the_keys_output_go();
+    if (!Bytes_ahead()) {
+        // As readline would look itself: for as long as it is waiting to, what
+        // the keys before made the terminal show sent first.
+        const int microseconds = rl_set_keyboard_input_timeout(-1);
+        if (microseconds > 0) {
+            Let_the_keys_output_go();
+        }
+        pollfd terminal{STDIN_FILENO, POLLIN, 0};
+        if (poll(&terminal, 1, microseconds > 0 ? (microseconds + 999) / 1000 : 0) <= 0) {
+            return 0;
+        }
+        // What came, to tell what it begins with.
+        Add_pending(Read_byte());
     }
-    pollfd terminal{STDIN_FILENO, POLLIN, 0};
-    return poll(&terminal, 1, microseconds > 0 ? (microseconds + 999) / 1000 : 0) > 0 ? 1 : 0;
+    return editor.keys.pending[0] == ESCAPE_KEY ? 0 : 1;
 }
 
 // Whether the line waits for its next command, so that pointing may write

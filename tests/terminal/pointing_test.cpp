@@ -171,6 +171,24 @@ TEST(Pointing, PlaysASessionWithoutADigitAsThePipeWould) {
                                                        << shown;
 }
 
+// A key and a report in one write are each answered as if they came one by
+// one: the key shows at once, and the pointer goes on pointing.
+TEST(Pointing, AKeyAndAReportInOneWriteLeaveNeitherUnanswered) {
+    REQUIRE_EDITING();
+    Child child = Launch(Screen_options({"NO_COLOR=1"}, 80, 24));
+    ASSERT_TRUE(Read_until(child, Line_start(24) + "> ", PATIENCE));
+    Read_until_quiet(child);
+    const std::size_t before = child.output.size();
+    Send(child, "d" + Report(HOVER, 30, Row_of(3)));
+    Read_until_quiet(child);
+    EXPECT_NE(child.output.find("d", before), std::string::npos)
+        << "the key typed with a report was not shown";
+    Send(child, Report(HOVER, 40, Row_of(1)));
+    EXPECT_TRUE(Read_until_count(child, "40,1: empty", 1, PATIENCE))
+        << "a hover after them was not answered: " << testing::PrintToString(child.output);
+    Expect_clean_exit(child);
+}
+
 // Ctrl-C ends a drag with the line it wrote: the button still down, its
 // next motion writes nothing into the fresh line.
 TEST(Pointing, CtrlCEndsADrag) {
