@@ -162,7 +162,7 @@ struct Editor {
     // in turn; the inputs read that no key has taken yet (see keys.cpp),
     // each with whether it had to be waited for; whether the last byte read
     // had to be waited for (nothing had come ahead of it), and whether the
-    // last thing read was a pointer's report.
+    // last thing read was a pointer's report that came by itself.
     struct {
         unsigned char bytes[4];
         int count;

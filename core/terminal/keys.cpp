@@ -482,7 +482,9 @@ static int Broken_character(const unsigned char *bytes, int count) {
 // A pointer's report, whole or broken, which points at the world only where
 // it came by itself (`alone`: waited for, or right after another report).
 static void Take_report(const Key_decoded &key, bool alone) {
-    editor.keys.after_report = true;
+    // A report after this one is alone only where this one was: reports
+    // typed ahead together are read as nothing, each of them.
+    editor.keys.after_report = alone;
     if (key.kind == KEY_REPORT && alone && Pointing_welcome()) {
         Point_at(key.pointer);
     }

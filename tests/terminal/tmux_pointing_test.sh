@@ -164,6 +164,13 @@ tmux_ send-keys -t point -l $'delete 9,9\r\e[<0;40;15M\e[<0;40;15m'
 sleep 0.5
 ready point
 line_is point ''
+# Two clicks typed ahead with a line: the second, though right after a
+# report, is read as nothing as the first is.
+keys point End C-u
+tmux_ send-keys -t point -l $'delete 9,9\r\e[<0;40;15M\e[<0;40;15m\e[<0;41;15M\e[<0;41;15m'
+sleep 0.5
+ready point
+line_is point ''
 # Cut off, then a key: the half report is dropped, the key typed.
 keys point End C-u 'delete 3'
 tmux_ send-keys -t point -l $'\e[<0;40'
