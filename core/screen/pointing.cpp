@@ -127,10 +127,21 @@ static void Click(Pointing *pointing, const char *line, std::size_t size, std::s
     }
 }
 
+// `value` brought within 1 to `most`.
+static int Clamp_wide(std::int64_t value, int most) {
+    return value < 1 ? 1 : value > most ? most : static_cast<int>(value);
+}
+
 // A drag from the cell pressed to x,y: a box spanned over empty cells is
 // created, a rectangle pressed in is moved sideways by the columns dragged.
-static void Drag(Pointing *pointing, std::size_t size, int x, int y, Line_edit *edit) {
-    if (pointing->press_id < 0) {
+static void Drag(Pointing *pointing, const Rect *pressed, std::size_t size, int x, int y,
+                 Line_edit *edit) {
+    // Outside the world's cells (the status line, the rulers, the row
+    // numbers, the messages, the line), the pointer is at the world's edge
+    // nearest to it.
+    x = Clamp_wide(x, WORLD_COLUMNS);
+    y = Clamp_wide(y, WORLD_ROWS);
+    if (pointing->press_id < 0 || pressed == nullptr) {
         const int left = x < pointing->press_x ? x : pointing->press_x;
         const int low = y < pointing->press_y ? y : pointing->press_y;
         const int length = (x > pointing->press_x ? x - pointing->press_x : pointing->press_x - x);
@@ -139,7 +150,11 @@ static void Drag(Pointing *pointing, std::size_t size, int x, int y, Line_edit *
         Write_command(pointing, COMMAND_CREATE, numbers, 4, size, edit);
         return;
     }
-    const int columns = x - pointing->press_x;
+    // The largest move that keeps the rectangle in the world.
+    int columns = x - pointing->press_x;
+    const int most_right = WORLD_COLUMNS - (pressed->x + pressed->l - 1);
+    const int most_left = pressed->x - 1;
+    columns = columns > most_right ? most_right : columns < -most_left ? -most_left : columns;
     if (columns == 0) {
         // Back over the column it began in: the line as it was.
         if (pointing->before_kept) {
@@ -162,11 +177,6 @@ static bool Hover(Pointing *pointing, const Cell_place &place) {
     pointing->hover_x = place.x;
     pointing->hover_y = place.y;
     return changed;
-}
-
-// `value` brought within 1 to `most`.
-static int Clamp_wide(std::int64_t value, int most) {
-    return value < 1 ? 1 : value > most ? most : static_cast<int>(value);
 }
 
 // A Shift+arrow: the x,y the line names moves a cell; a command that takes
@@ -251,7 +261,8 @@ static bool Point_at_the_scene(Screen_scene *scene, int rows, int columns, const
         }
         pointing->dragged = true;
         if (pointing->button == POINTER_LEFT) {
-            Drag(pointing, size, place.x, place.y, edit);
+            Drag(pointing, Rectangle_at(*scene->list, pointing->press_x, pointing->press_y), size,
+                 place.x, place.y, edit);
             edit->again = pointing->edited && edit->given;
             pointing->edited = pointing->edited || edit->given;
         }
