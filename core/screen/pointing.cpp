@@ -118,13 +118,22 @@ static void Click(Pointing *pointing, const char *line, std::size_t size, std::s
     const Line_reading &reading = Reading_of(line, size);
     if (reading.verdict != LINE_UNREAD && Takes_a_cell(reading)) {
         Write_cell(pointing, reading, line, size, x, y, edit);
+        // Typing goes on where the command does: at the line's end.
+        if (edit->given) {
+            edit->cursor = size - (edit->end - edit->start) + edit->size;
+        }
         return;
     }
     const int used = std::snprintf(pointing->written, sizeof pointing->written, "%d,%d", x, y);
-    if (used > 0 && static_cast<std::size_t>(used) < sizeof pointing->written && cursor <= size) {
-        *edit = Edit_of(cursor, cursor, pointing->written, static_cast<std::size_t>(used),
-                        cursor + static_cast<std::size_t>(used));
+    if (used <= 0 || static_cast<std::size_t>(used) >= sizeof pointing->written || cursor > size) {
+        return;
     }
+    const auto length = static_cast<std::size_t>(used);
+    // The same cell clicked again (a double click) is written once.
+    if (cursor >= length && std::memcmp(line + cursor - length, pointing->written, length) == 0) {
+        return;
+    }
+    *edit = Edit_of(cursor, cursor, pointing->written, length, cursor + length);
 }
 
 // `value` brought within 1 to `most`.
