@@ -61,6 +61,11 @@ struct Pointing {
     bool hover_shown;
     int hover_x;
     int hover_y;
+    // Where in the window the pointer was last reported, if it was: the
+    // cell under it changes when the view moves under it.
+    bool pointer_known;
+    int pointer_row;
+    int pointer_column;
     bool pressed;
     int button;
     int press_x;

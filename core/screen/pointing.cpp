@@ -228,11 +228,17 @@ static bool Point_at_the_scene(Screen_scene *scene, int rows, int columns, const
     *edit = Line_edit{};
     const Layout layout = Lay_out(scene, rows, columns);
     const Cell_place place = Cell_at(layout, pointer.row, pointer.column);
+    if (pointer.kind != POINTER_NUDGE) {
+        pointing->pointer_known = true;
+        pointing->pointer_row = pointer.row;
+        pointing->pointer_column = pointer.column;
+    }
     switch (pointer.kind) {
     case POINTER_HOVER:
         return Hover(pointing, place);
     case POINTER_WHEEL:
         Page_the_view(scene, rows, columns, pointer.step);
+        Follow_the_view(scene, rows, columns);
         return true;
     case POINTER_NUDGE:
         return Nudge(scene, layout, pointer, line, size, edit);
@@ -289,6 +295,15 @@ static bool Point_at_the_scene(Screen_scene *scene, int rows, int columns, const
     }
     }
     return false;
+}
+
+bool Follow_the_view(Screen_scene *scene, int rows, int columns) {
+    Pointing *pointing = &scene->pointing;
+    if (!pointing->pointer_known) {
+        return false;
+    }
+    return Hover(pointing, Cell_at(Lay_out(scene, rows, columns), pointing->pointer_row,
+                                   pointing->pointer_column));
 }
 
 bool Point(Screen_scene *scene, int rows, int columns, const Pointer &pointer, const char *line,

@@ -32,6 +32,11 @@ Cell_place Cell_at(const Layout &layout, int row, int column);
 bool Point(Screen_scene *scene, int rows, int columns, const Pointer &pointer, const char *line,
            std::size_t size, std::size_t cursor, Line_edit *edit);
 
+// Names again the cell under the pointer where it was last reported, for
+// the view of a window of `rows` by `columns` as it is now (after PgUp, PgDn,
+// the wheel or a turn moved it); returns whether the name changed.
+bool Follow_the_view(Screen_scene *scene, int rows, int columns);
+
 // Forgets a press and the view it held, for a new line; the cell hovered
 // stays named, the pointer being where it was.
 void Forget_press(Screen_scene *scene);

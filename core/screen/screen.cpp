@@ -196,6 +196,8 @@ static void Before_line(Screen *screen, const char *prompt) {
     screen->scene.hint_shown = false;
     Clear_preview(&screen->scene.preview);
     Forget_press(&screen->scene);
+    // The view may have moved under the pointer.
+    Follow_the_view(&screen->scene, screen->grid.rows, screen->grid.columns);
     screen->typed.size = 0;
     if (!Line_editor_in_front()) {
         // A program in the background draws nothing; it paints whole when
@@ -352,6 +354,7 @@ static void On_line_shown(Screen *screen, const char *text, std::size_t size, bo
 
 static void On_editor_page(Screen *screen, int pages) {
     Page_the_view(&screen->scene, screen->grid.rows, screen->grid.columns, pages);
+    Follow_the_view(&screen->scene, screen->grid.rows, screen->grid.columns);
     Paint_in_place(screen);
 }
 

@@ -417,6 +417,24 @@ TEST(Pointing, TheWheelPagesTheView) {
     EXPECT_EQ(pointed.Shown().bottom, bottom);
 }
 
+// When the view moves under the pointer (the wheel here), the status line
+// names the cell now under it, as a hover there would.
+TEST(Pointing, TheStatusLineFollowsTheViewUnderThePointer) {
+    Pointed pointed;
+    for (const char *line : {"create 20,1+5,8", "create 20,9+5,8", "create 20,17+5,8"}) {
+        Play(&pointed.test, line);
+    }
+    Draw(&pointed.test, ROWS, COLUMNS);
+    pointed.Answer(Pointer{POINTER_HOVER, 3, 21, 5, 0, 0});
+    const std::string before = Grid_text(pointed.test.grid)[0];
+    pointed.Answer(Pointer{POINTER_WHEEL, 0, 21, 5, 0, -1});
+    const std::string after = Grid_text(pointed.test.grid)[0];
+    EXPECT_NE(after.substr(0, after.find('|')), before.substr(0, before.find('|')))
+        << "the view did not move under the pointer";
+    pointed.Answer(Pointer{POINTER_HOVER, 3, 21, 5, 0, 0});
+    EXPECT_EQ(after, Grid_text(pointed.test.grid)[0]);
+}
+
 // From a press to its release the view stays still, so that the cell under
 // the pointer is the one pressed, however the ghost grows; and a drag over
 // empty cells that spans a box the world can hold writes the line that
