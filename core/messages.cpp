@@ -66,6 +66,11 @@ static void Print_text(Message_kind kind, std::string_view text, bool lasts) {
     Put_output(text.data() + end, text.size() - end);
 }
 
+// A record of `text` of `kind` that names no number and gives no reason.
+static Said Plain_said(Message_kind kind, std::string_view text) {
+    return Said{kind, text, text, {}, 0, false, NO_REASON, -1};
+}
+
 // Hands `said` to the receiver, or prints its text.
 static void Tell_or_print(const Said &said, bool lasts) {
     if (style.receiver != nullptr) {
@@ -76,7 +81,7 @@ static void Tell_or_print(const Said &said, bool lasts) {
 }
 
 void Say(Message_kind kind, std::string_view text) {
-    Tell_or_print(Said{kind, text, text, {}, 0, false, NO_REASON, -1}, true);
+    Tell_or_print(Plain_said(kind, text), true);
 }
 
 std::size_t Said_text(const Said &said, int unknown_id, char *out, std::size_t size) {
@@ -193,9 +198,7 @@ int Help_columns() {
 
 void Say_help(const char *text) {
     if (style.receiver != nullptr) {
-        const std::string_view words = text;
-        style.receiver->take(style.receiver->context,
-                             Said{HELP_MESSAGE, words, words, {}, 0, false, NO_REASON, -1});
+        style.receiver->take(style.receiver->context, Plain_said(HELP_MESSAGE, text));
         return;
     }
     Say_help_in(text, Help_columns());
@@ -253,8 +256,7 @@ void Say_kept(const Said_kept &kept) {
         const Message_kind kind = kept.items[at].kind;
         const std::string_view text = Kept_text(kept, at);
         if (style.receiver != nullptr) {
-            style.receiver->take(style.receiver->context,
-                                 Said{kind, text, text, {}, 0, false, NO_REASON, -1});
+            style.receiver->take(style.receiver->context, Plain_said(kind, text));
         } else if (kind == HELP_MESSAGE) {
             Print_help_text(text.data(), Help_columns(), false);
         } else {

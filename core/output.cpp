@@ -125,10 +125,6 @@ void Put_output(const char *bytes, std::size_t size) {
     }
 }
 
-void Put_for_the_terminal(const char *bytes, std::size_t size) {
-    Put_output(bytes, size);
-}
-
 void Put_text(const char *text) {
     Put_output(text, std::strlen(text));
 }

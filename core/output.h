@@ -15,11 +15,6 @@ void Put_output(const char *bytes, std::size_t size);
 // Puts the text `text`, to its '\0', as Put_output does.
 void Put_text(const char *text);
 
-// Puts `size` bytes at `bytes` for the terminal itself (a screen's paint, the
-// line editor's drawing) after all that was put before, as Put_output does,
-// so that all of it leaves in order, in the one write before the next wait.
-void Put_for_the_terminal(const char *bytes, std::size_t size);
-
 // Puts `size` bytes at `bytes` without copying them. They must stay as they
 // are until Output_sent says the returned ticket has been sent.
 std::uint64_t Put_kept(const char *bytes, std::size_t size);

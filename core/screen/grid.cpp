@@ -132,6 +132,9 @@ namespace {
 // Where the writing stands: the attributes on, and the cursor, where known.
 struct Pen {
     const Byte_sink *out;
+    // What is written goes to `out` a run at a time, not a byte at a time.
+    char run[512];
+    std::size_t in_run;
     std::size_t written;
     Look look;
     bool look_known;
@@ -147,19 +150,49 @@ struct Pen {
 // A pen for `grid` that writes to `out`, or with no `out` counts the bytes
 // it would write; nothing known yet of the terminal's cursor or attributes.
 static Pen Pen_for(const Grid *grid, const Byte_sink *out) {
-    return {out, 0, LOOK_PLAIN, false, -1, -1, grid->colours, grid->strings.move, grid->first_row};
+    return {out,
+            {},
+            0,
+            0,
+            LOOK_PLAIN,
+            false,
+            -1,
+            -1,
+            grid->colours,
+            grid->strings.move,
+            grid->first_row};
+}
+
+// Sends the run the pen holds to its sink.
+static void Pen_send(Pen *pen) {
+    if (pen->out != nullptr && pen->in_run > 0) {
+        pen->out->put(pen->out->context, pen->run, pen->in_run);
+    }
+    pen->in_run = 0;
+}
+
+// Writes the `size` bytes at `bytes` (counts them, where the pen has no sink).
+static void Pen_put(Pen *pen, const char *bytes, std::size_t size) {
+    pen->written += size;
+    if (pen->out == nullptr) {
+        return;
+    }
+    if (size > sizeof pen->run - pen->in_run) {
+        Pen_send(pen);
+        if (size > sizeof pen->run) {
+            pen->out->put(pen->out->context, bytes, size);
+            return;
+        }
+    }
+    std::memcpy(pen->run + pen->in_run, bytes, size);
+    pen->in_run += size;
 }
 
 // Writes `bytes`, nothing where they are null.
 static void Pen_write(Pen *pen, const char *bytes) {
-    if (bytes == nullptr) {
-        return;
+    if (bytes != nullptr) {
+        Pen_put(pen, bytes, std::strlen(bytes));
     }
-    const std::size_t size = std::strlen(bytes);
-    if (pen->out != nullptr) {
-        pen->out->put(pen->out->context, bytes, size);
-    }
-    pen->written += size;
 }
 
 static void Use_look(Pen *pen, Look look) {
@@ -187,10 +220,7 @@ static void Move_to(Pen *pen, int row, int column) {
 
 static void Put_cell(Pen *pen, const Grid *grid, Cell cell) {
     Use_look(pen, cell.look);
-    if (pen->out != nullptr) {
-        pen->out->put(pen->out->context, &cell.character, 1);
-    }
-    ++pen->written;
+    Pen_put(pen, &cell.character, 1);
     // After the last column the cursor waits to wrap: where it is then
     // differs between terminals.
     ++pen->column;
@@ -480,5 +510,6 @@ std::size_t Write_changes(Grid *grid, int first, int end, const Byte_sink *out) 
     if (pen.look_known && pen.look != LOOK_PLAIN) {
         Pen_write(&pen, Look_attributes(LOOK_PLAIN));
     }
+    Pen_send(&pen);
     return pen.written;
 }

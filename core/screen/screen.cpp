@@ -330,7 +330,7 @@ static void Colour_the_line(Screen *screen, const char *text, std::size_t size) 
         Put_cursor_move(screen->grid.first_row + screen->grid.rows - 1,
                         static_cast<int>(sizeof SHORT_PROMPT - 1 + at));
         Put_terminal_text(Look_attributes(wanted[at]));
-        Put_for_the_terminal(text + at, end - at);
+        Put_output(text + at, end - at);
         at = end;
     }
     if (saved) {

@@ -16,12 +16,12 @@
 // Puts `text` for the terminal, nothing where it is null.
 void Put_terminal_text(const char *text) {
     if (text != nullptr) {
-        Put_for_the_terminal(text, std::strlen(text));
+        Put_output(text, std::strlen(text));
     }
 }
 
 static void The_grid_writes(void *, const char *bytes, std::size_t size) {
-    Put_for_the_terminal(bytes, size);
+    Put_output(bytes, size);
 }
 
 // The grid writes into standard output's block, with the rest of a paint.

@@ -5,8 +5,6 @@
 */
 #include "key_decoder.h"
 
-static constexpr int ESCAPE = 0x1b;
-
 // What the terminal numbers a report's button with: the low bits the
 // button, then Shift, Alt and Ctrl held (read as not held), a motion, the
 // wheel, and the buttons past the wheel's (8 to 11), which point at nothing.
@@ -225,7 +223,7 @@ Key_decoded Decode_key(const int *inputs, int count, bool utf8, bool timed_out, 
     if (!Is_byte(first)) {
         return Key(KEY_END, 1);
     }
-    if (first == ESCAPE) {
+    if (first == ESCAPE_BYTE) {
         return Escape(inputs, count, timed_out);
     }
     if (utf8 && first >= 0x80) {

@@ -17,6 +17,9 @@
 inline constexpr int INPUT_INTERRUPT = 0x100;
 inline constexpr int INPUT_END = -1;
 
+// The byte that begins every escape sequence and every pointer's report.
+inline constexpr int ESCAPE_BYTE = 0x1b;
+
 // How long the bytes after an Esc may take to come and still be read as a
 // report: a terminal writes a report whole, and a person typing Esc [ takes
 // longer than this between keys.

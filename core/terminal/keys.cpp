@@ -259,9 +259,6 @@ static int Read_byte() {
     }
 }
 
-// The byte that begins every escape sequence and every pointer's report.
-static constexpr int ESCAPE_KEY = 0x1b;
-
 // ---- The inputs pending ----
 // What the terminal sent that no key has taken yet: the inputs of a key the
 // decoder has not told yet, and those after a key that it read to tell
@@ -356,7 +353,7 @@ int Keys_waiting() {
         // What came, to tell what it begins with.
         Add_pending(Read_byte());
     }
-    return editor.keys.pending[0] == ESCAPE_KEY ? 0 : 1;
+    return editor.keys.pending[0] == ESCAPE_BYTE ? 0 : 1;
 }
 
 // Whether the line waits for its next command, so that pointing may write

@@ -30,7 +30,7 @@ Noted noted;
 // program put before it, and leaves with it in the one write before the
 // next wait (see the rationale).
 static ssize_t Readline_writes(void *, const char *bytes, std::size_t size) {
-    Put_for_the_terminal(bytes, size);
+    Put_output(bytes, size);
     return static_cast<ssize_t>(size);
 }
 
