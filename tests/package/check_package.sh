@@ -49,11 +49,14 @@ cut=$top/cut
 
 # 1c. A staged install (DESTDIR), with a file planted where the stage is for:
 # the record names the staged files, and the undo leaves the planted one.
+# DESTDIR is relative, with a trailing slash, as a packager may give it: the
+# record names the stage whole, so the undo, run elsewhere, finds it.
 stage=$top/stage
 planted=$top/real/games/rectworld
 mkdir -p "$(dirname "$planted")"
 echo planted >"$planted"
-DESTDIR=$stage cmake --install build/release --prefix "$top/real" >/dev/null
+build=$PWD/build/release
+(cd "$top" && DESTDIR=stage/ cmake --install "$build" --prefix "$top/real" >/dev/null)
 [ -f "$stage$top/real/games/rectworld" ] || { echo "the staged install wrote nothing to the stage"; exit 1; }
 
 # 2. The package, which rewrites install_manifest.txt with its own files.
